@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test suite twice: once in a normal build and once
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Ends with CTest's summary of each build.
+set -uo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh || exit 1
+
+jobs=$(nproc 2>/dev/null || echo 2)
+status=0
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_BUILD_TESTS=ON "$@" >/dev/null || return 1
+  cmake --build "$dir" -j "$jobs" || return 1
+  (cd "$dir" && ctest --output-on-failure -j "$jobs")
+}
+
+echo "== normal build =="
+run_suite build || status=1
+echo "== sanitizer build (address, undefined) =="
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite build-asan -DVESK_SANITIZE=ON || status=1
+
+if [ $status -ne 0 ]; then echo "test.sh: FAILED" >&2; else echo "test.sh: all suites passed"; fi
+exit $status
