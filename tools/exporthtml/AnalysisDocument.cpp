@@ -1,0 +1,123 @@
+#include "tools/exporthtml/AnalysisDocument.h"
+
+#include <string>
+
+#include <vesk/VeskError.h>
+#include <vesk/clsVeskAnalyzedRunnerData.h>
+#include <vesk/clsVeskClassData.h>
+#include <vesk/clsVeskEventData.h>
+#include <vesk/clsVeskRunnerData.h>
+
+namespace vesk {
+namespace {
+
+// The argument sets of the text getters. Times: "h:nn:ss" with the locale's separator, no-data
+// "-", skipped ">", disqualified "X". Numbers: percent with one decimal. Ranks: a hyphen for none.
+constexpr const char* kTimeFormat = "h:nn:ss";
+constexpr bool kTimeCompact = false;
+constexpr const char* kNoData = "-";
+constexpr const char* kSkip = ">";
+constexpr const char* kDisq = "X";
+constexpr const char* kNumberFormat = "#0.0";
+constexpr bool kUseHyphen = true;
+constexpr bool kUseParentheses = false;
+
+std::string Decimal(int32_t value) { return std::to_string(value); }
+
+// A getter that reports an error (an index beyond a runner's legs) gives the empty text, as the
+// automation getters do.
+template <class Getter>
+std::string TextOf(Getter getter) {
+  try {
+    return getter();
+  } catch (const VeskError&) {
+    return std::string();
+  }
+}
+
+void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer, const clsVeskAnalyzedRunnerData& r) {
+  xmlNode* runner = doc.AppendElement(doc.Root(), "runner");
+  const auto& other = r.OtherData();
+  doc.SetAttribute(runner, "runner-name", r.RunnerName());
+  doc.SetAttribute(runner, "club-name", r.ClubName());
+  doc.SetAttribute(runner, "sex", other ? other->Sex : std::string());
+  doc.SetAttribute(runner, "age", other ? other->Age : std::string());
+  doc.SetAttribute(runner, "seed",
+                   other && !analyzer.DataSetIsMix ? other->Seed : std::string());
+  doc.SetAttribute(runner, "rank", analyzer.DataSetIsMix ? r.RankInDataSet() : r.Rank());
+  doc.SetAttribute(runner, "result", r.Result());
+  doc.SetAttribute(runner, "cruise-speed",
+                   TextOf([&] { return r.CruiseSpeedToString(kNumberFormat, kNoData, kSkip); }));
+  doc.SetAttribute(runner, "miss-rate",
+                   TextOf([&] { return r.MissRateToString(kNumberFormat, kNoData, kSkip); }));
+  doc.SetAttribute(runner, "total-miss-time", TextOf([&] {
+                     return r.MissTimeTotalToString(kTimeFormat, kTimeCompact, kNoData, kSkip,
+                                                    kDisq);
+                   }));
+  doc.SetAttribute(runner, "result-without-miss", TextOf([&] {
+                     return r.TotalTimeWithoutMissToString(kTimeFormat, kTimeCompact, kNoData,
+                                                           kSkip, kDisq);
+                   }));
+  doc.SetAttribute(runner, "relative-rate-average", TextOf([&] {
+                     return r.TotalTimeRelativeToString(kNumberFormat, kNoData, kSkip);
+                   }));
+
+  const int32_t legs = analyzer.ControlCount + 1;
+  for (int32_t j = 1; j <= legs; ++j) {
+    xmlNode* lap = doc.AppendElement(runner, "lap");
+    doc.SetAttribute(lap, "index", Decimal(j));
+    doc.SetAttribute(lap, "lap-time", TextOf([&] {
+                       return r.LapTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip,
+                                                kDisq);
+                     }));
+    doc.SetAttribute(lap, "lap-rank",
+                     TextOf([&] { return r.LapRankToString(j, kUseHyphen, kUseParentheses); }));
+    doc.SetAttribute(lap, "split-time", TextOf([&] {
+                       return r.SplitTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip,
+                                                  kDisq);
+                     }));
+    doc.SetAttribute(lap, "split-rank",
+                     TextOf([&] { return r.SplitRankToString(j, kUseHyphen, kUseParentheses); }));
+    doc.SetAttribute(lap, "relative-rate", TextOf([&] {
+                       return r.LapRelativeToString(j, kNumberFormat, kNoData, kSkip);
+                     }));
+    doc.SetAttribute(lap, "miss-time", TextOf([&] {
+                       return r.MissTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip,
+                                                 kDisq);
+                     }));
+  }
+}
+
+}  // namespace
+
+XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer) {
+  XmlBuilder doc("each-analyzed-data");
+  xmlNode* root = doc.Root();
+  const auto event = System.EventData();
+  doc.SetAttribute(root, "event-name", event ? event->EventName : std::string());
+  doc.SetAttribute(root, "event-date",
+                   event ? TextOf([&] { return event->EventDateToString("Long Date"); })
+                         : std::string());
+  doc.SetAttribute(root, "terrain", event ? event->Terrain : std::string());
+  doc.SetAttribute(root, "data-set-name", Analyzer.DataSetName());
+  doc.SetAttribute(root, "keyword", event ? event->FileName : std::string());
+  doc.SetAttribute(root, "length", Decimal(Analyzer.Length));
+  doc.SetAttribute(root, "climb", Decimal(Analyzer.Climb));
+  doc.SetAttribute(root, "controls", Decimal(Analyzer.ControlCount));
+  doc.SetAttribute(root, "runners", Decimal(Analyzer.Count()));
+
+  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+    const auto cls = System.ClassData(i);
+    if (!cls) continue;
+    xmlNode* element = doc.AppendElement(root, "class");
+    doc.SetAttribute(element, "class-name", cls->ClassName());
+    doc.SetAttribute(element, "file-name", cls->FileName());
+  }
+  for (int32_t i = 1; i <= Analyzer.Count(); ++i) {
+    const auto record = Analyzer.Item(i);
+    if (record) AddRunner(doc, Analyzer, *record);
+  }
+  return doc.Release();
+}
+
+}  // namespace vesk

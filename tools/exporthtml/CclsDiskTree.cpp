@@ -1,0 +1,17 @@
+#include "tools/exporthtml/CclsDiskTree.h"
+
+#include <exception>
+
+namespace vesk {
+
+void CclsDiskTree::Show(const std::string& Title) {
+  std::string chosen;
+  try {
+    chosen = dialogs_.ChooseFolder(Title);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!chosen.empty()) value_ = chosen;
+}
+
+}  // namespace vesk

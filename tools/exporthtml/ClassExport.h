@@ -1,0 +1,54 @@
+// The export of an event: one page per class, made by analysing the class, building its analysis
+// document and transforming that with the style sheet. The Export button and the headless mode both
+// run it; what they show of its progress and failures is theirs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <vesk/clsVeskSystem.h>
+
+namespace vesk {
+
+struct ExportOptions {
+  std::string StyleSheetPath;  // read anew for every class
+  bool WriteXml = false;       // also write each analysis document as <file name>.xml
+};
+
+struct ExportFailure {
+  enum class Kind {
+    StyleSheet,  // the style sheet is missing or cannot be read: no page for the class
+    Transform,   // the style sheet failed on the document
+    Write,       // the page or the document could not be written
+    Analysis,    // the class could not be analysed
+  };
+  Kind What;
+  int32_t ClassIndex;
+  std::string ClassName;
+  std::string Reason;  // one line naming the file and the cause
+};
+
+class ExportObserver {
+ public:
+  virtual ~ExportObserver() = default;
+  // Before class Index of Count is analysed.
+  virtual void ClassStarted(int32_t /*Index*/, int32_t /*Count*/, const std::string& /*Name*/) {}
+  // As soon as a class fails; the export goes on with the next class.
+  virtual void ClassFailed(const ExportFailure& /*Failure*/) {}
+  // After a page was written to Path.
+  virtual void PageWritten(const std::string& /*Path*/) {}
+};
+
+// AddPathSeparator(Folder) + FileName + Extension.
+std::string ExportFilePath(const std::string& Folder, const std::string& FileName,
+                           const std::string& Extension);
+
+// Creates Folder with its missing parents, then exports every class of System into it with one
+// analyzer. Pages are written whole or not at all; an existing page is replaced. Returns every
+// failure, in class order.
+std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::string& Folder,
+                                            const ExportOptions& Options,
+                                            ExportObserver* Observer = nullptr);
+
+}  // namespace vesk

@@ -1,0 +1,90 @@
+#include "tools/exporthtml/FolderRoutines.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+#include "foundation/TextHelpers.h"
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsFolder(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  std::error_code error;
+  return fs::is_directory(path, error) && !error;
+}
+
+// XDG_DESKTOP_DIR of the user's user-dirs.dirs, with $HOME expanded; empty when it is not set.
+std::string XdgDesktop(const std::string& home) {
+  std::string config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+    config = xdg;
+  } else if (!home.empty()) {
+    config = home + "/.config";
+  } else {
+    return std::string();
+  }
+  std::ifstream in(config + "/user-dirs.dirs");
+  std::string line;
+  constexpr std::string_view kKey = "XDG_DESKTOP_DIR=";
+  while (std::getline(in, line)) {
+    if (line.rfind(kKey, 0) != 0) continue;
+    std::string value = line.substr(kKey.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    return value;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+bool FolderExists(const std::string& Path) {
+  if (Path.empty()) return false;
+  const std::string target = RemovePathSeparator(Path);
+  return IsFolder(target.empty() ? Path : target);
+}
+
+void MakeFolderPath(const std::string& Path) {
+  const std::string whole = RemovePathSeparator(Path);
+  if (whole.empty() || whole.find('\0') != std::string::npos) return;
+  // An absolute path starts at the root folder, which always exists; its empty first part is no
+  // folder to create.
+  std::string prefix;
+  size_t start = 0;
+  if (whole.front() == '/' || whole.front() == '\\') {
+    prefix = "/";
+    start = 1;
+  }
+  while (start <= whole.size()) {
+    size_t end = whole.find_first_of("\\/", start);
+    if (end == std::string::npos) end = whole.size();
+    const std::string part = whole.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;  // doubled separators
+    prefix += (prefix.empty() || prefix.back() == '/') ? part : "/" + part;
+    if (FolderExists(prefix)) continue;
+    std::error_code error;
+    if (!fs::create_directory(prefix, error) || error) return;
+  }
+}
+
+std::string GetSpecialFolderPath(int32_t FolderId) {
+  if (FolderId != kDesktopFolder) return std::string();
+  const char* homeVariable = std::getenv("HOME");
+  const std::string home = homeVariable != nullptr ? homeVariable : "";
+  const std::string desktop = XdgDesktop(home);
+  if (IsFolder(desktop)) return desktop;
+  if (IsFolder(home + "/Desktop")) return home + "/Desktop";
+  if (IsFolder(home)) return home;
+  return std::string();
+}
+
+}  // namespace vesk

@@ -1,0 +1,25 @@
+// The folder routines of the export program: whether a folder exists, making a folder with every
+// missing parent, and the user's special folders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vesk {
+
+// False for an empty path; otherwise true when RemovePathSeparator(Path) is a folder. Any error
+// counts as false.
+bool FolderExists(const std::string& Path);
+
+// Creates the folder Path and every missing folder above it, walking the path from its first part
+// on ("\" and "/" both separate). The first folder that cannot be created ends the walk silently.
+void MakeFolderPath(const std::string& Path);
+
+constexpr int32_t kDesktopFolder = 0;
+
+// The path of a special folder; FolderId 0, the desktop, is the only one known. The desktop is the
+// user's XDG desktop folder when it exists, else the home folder; the empty string when there is
+// neither or for any other id.
+std::string GetSpecialFolderPath(int32_t FolderId);
+
+}  // namespace vesk

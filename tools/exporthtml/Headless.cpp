@@ -1,0 +1,194 @@
+#include "tools/exporthtml/Headless.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include <vesk/VeskLapFileLoadModeCosnt.h>
+#include <vesk/VeskLapFileTypeConst.h>
+#include <vesk/clsVeskEventData.h>
+#include <vesk/clsVeskFileManager.h>
+#include <vesk/clsVeskMetaData.h>
+#include <vesk/clsVeskSystem.h>
+
+#include "foundation/TextHelpers.h"
+#include "tools/exporthtml/ClassExport.h"
+#include "tools/exporthtml/FolderRoutines.h"
+
+namespace vesk {
+namespace {
+
+constexpr const char* kProgram = "VeskExportHtml";
+#ifndef VESK_EXPORTHTML_VERSION
+#define VESK_EXPORTHTML_VERSION "unknown"
+#endif
+
+// The load error comment on one line: its parts are joined by carriage return and line feed.
+std::string OneLine(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      if (!out.empty() && out.back() != ' ') out += ": ";
+      continue;
+    }
+    out += c;
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == ':')) out.pop_back();
+  return out;
+}
+
+// Progress on the error stream, the path of every page written on the output stream.
+class ProgressLines : public ExportObserver {
+ public:
+  ProgressLines(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  void ClassStarted(int32_t Index, int32_t Count, const std::string& Name) override {
+    err_ << "class " << Index << "/" << Count << ": " << Name << "\n" << std::flush;
+  }
+  void PageWritten(const std::string& Path) override { out_ << Path << "\n" << std::flush; }
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace
+
+std::string UsageText() {
+  return std::string("Usage: ") + kProgram +
+         " [--stylesheet FILE] [--xml] LAPFILE [OUTDIR]\n"
+         "Writes one page per class of the lap data file LAPFILE (.tvx) into OUTDIR.\n"
+         "With no arguments the program opens its window.\n"
+         "\n"
+         "  --stylesheet FILE  the XSLT style sheet (default: Analysis.xsl beside the program)\n"
+         "  --xml              also write each class's analysis document as <file name>.xml\n"
+         "  --help             show this text\n"
+         "  --version          show the version\n"
+         "\n"
+         "OUTDIR defaults to a folder named by the event's file name in the current folder.\n"
+         "The paths of the pages written go to the output stream, progress to the error stream;\n"
+         "the exit status is 1 when any page failed.\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions& Options,
+                      std::string& Error) {
+  Options = HeadlessOptions();
+  std::vector<std::string> positional;
+  bool optionsEnd = false;
+  for (size_t i = 0; i < Arguments.size(); ++i) {
+    const std::string& a = Arguments[i];
+    if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
+      positional.push_back(a);
+    } else if (a == "--") {
+      optionsEnd = true;
+    } else if (a == "--help" || a == "-h") {
+      Options.ShowHelp = true;
+    } else if (a == "--version") {
+      Options.ShowVersion = true;
+    } else if (a == "--xml") {
+      Options.WriteXml = true;
+    } else if (a == "--stylesheet") {
+      if (i + 1 >= Arguments.size()) {
+        Error = "--stylesheet needs a file";
+        return false;
+      }
+      Options.StyleSheet = Arguments[++i];
+    } else if (a.rfind("--stylesheet=", 0) == 0) {
+      Options.StyleSheet = a.substr(13);
+    } else {
+      Error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (Options.ShowHelp || Options.ShowVersion) return true;
+  if (positional.empty()) {
+    Error = "no lap data file given";
+    return false;
+  }
+  if (positional.size() > 2) {
+    Error = "too many arguments: " + positional[2];
+    return false;
+  }
+  Options.LapFile = positional[0];
+  if (positional.size() == 2) Options.OutputFolder = positional[1];
+  if (Options.LapFile.empty() || (positional.size() == 2 && Options.OutputFolder.empty())) {
+    Error = "an empty path was given";
+    return false;
+  }
+  return true;
+}
+
+int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder, std::ostream& Out,
+                std::ostream& Err) {
+  if (Options.ShowHelp) {
+    Out << UsageText();
+    return 0;
+  }
+  if (Options.ShowVersion) {
+    Out << kProgram << " " << VESK_EXPORTHTML_VERSION << "\n";
+    return 0;
+  }
+  const std::string styleSheet = Options.StyleSheet.empty()
+                                     ? AddPathSeparator(ProgramFolder) + "Analysis.xsl"
+                                     : Options.StyleSheet;
+  {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(styleSheet, error)) {
+      Err << kProgram << ": style sheet " << styleSheet << ": no such file\n";
+      return 1;
+    }
+  }
+
+  const auto system = clsVeskSystem::Create();
+  system->MetaData()->CreateApplication = kProgram;
+  if (!system->FileControl()->LoadLapFile(Options.LapFile, VESK_FILETYPE_AUTODETECT,
+                                          VESK_LOADMODE_NORMAL)) {
+    Err << kProgram << ": " << Options.LapFile << ": " << OneLine(system->ErrorComment()) << "\n";
+    return 1;
+  }
+
+  std::string folder = Options.OutputFolder;
+  if (folder.empty()) {
+    folder = system->EventData()->FileName;
+    // An event without a file name is named after the lap data file.
+    if (folder.empty()) folder = std::filesystem::path(Options.LapFile).stem().string();
+    if (folder.empty() || folder == "." || folder == "..") folder = "export";
+  }
+  MakeFolderPath(folder);
+  if (!FolderExists(folder)) {
+    Err << kProgram << ": " << folder << ": the folder cannot be created\n";
+    return 1;
+  }
+
+  ExportOptions exportOptions;
+  exportOptions.StyleSheetPath = styleSheet;
+  exportOptions.WriteXml = Options.WriteXml;
+  ProgressLines progress(Out, Err);
+  const auto failures = ExportAllClasses(*system, folder, exportOptions, &progress);
+  if (system->ClassCount() == 0) {
+    Err << kProgram << ": " << Options.LapFile << ": the event has no class\n";
+    return 1;
+  }
+  if (!failures.empty()) {
+    for (const ExportFailure& f : failures) {
+      Err << kProgram << ": class " << f.ClassName << ": " << f.Reason << "\n";
+    }
+    Err << kProgram << ": " << failures.size() << " of " << system->ClassCount()
+        << " classes failed\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunCommandLine(const std::vector<std::string>& Arguments, const std::string& ProgramFolder,
+                   std::ostream& Out, std::ostream& Err) {
+  HeadlessOptions options;
+  std::string error;
+  if (!ParseCommandLine(Arguments, options, error)) {
+    Err << kProgram << ": " << error << " (see --help)\n";
+    return 1;
+  }
+  return RunHeadless(options, ProgramFolder, Out, Err);
+}
+
+}  // namespace vesk

@@ -1,0 +1,36 @@
+// The export program without its window:
+//   VeskExportHtml [--stylesheet FILE] [--xml] LAPFILE [OUTDIR]
+// exports every class of LAPFILE as the Export button does, with progress on the error stream.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+struct HeadlessOptions {
+  std::string StyleSheet;  // empty: Analysis.xsl beside the program
+  bool WriteXml = false;
+  std::string LapFile;
+  std::string OutputFolder;  // empty: a folder named by the event's file name, in the current one
+  bool ShowHelp = false;
+  bool ShowVersion = false;
+};
+
+// Reads the arguments after the program name. On a usage error returns false and error says why.
+bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions& Options,
+                      std::string& Error);
+
+std::string UsageText();
+
+// Runs the export; returns the exit status: 0 when every page was written, 1 otherwise, after one
+// line per failure on Err. ProgramFolder is where Analysis.xsl is looked for by default.
+int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder, std::ostream& Out,
+                std::ostream& Err);
+
+// The command line as a whole: arguments after the program name.
+int RunCommandLine(const std::vector<std::string>& Arguments, const std::string& ProgramFolder,
+                   std::ostream& Out, std::ostream& Err);
+
+}  // namespace vesk

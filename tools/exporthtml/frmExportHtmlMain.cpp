@@ -1,0 +1,174 @@
+#include "tools/exporthtml/frmExportHtmlMain.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <exception>
+#include <utility>
+
+#include <vesk/VeskLapFileLoadModeCosnt.h>
+#include <vesk/VeskLapFileTypeConst.h>
+#include <vesk/clsVeskEventData.h>
+#include <vesk/clsVeskFileManager.h>
+#include <vesk/clsVeskMetaData.h>
+
+#include "foundation/TextHelpers.h"
+#include "resources/StringTable.h"
+#include "tools/exporthtml/CclsDiskTree.h"
+#include "tools/exporthtml/ClassExport.h"
+#include "tools/exporthtml/FolderRoutines.h"
+
+namespace vesk {
+namespace {
+
+constexpr const char* kCaption = "Export html files";
+constexpr const char* kProductName = "VeskExportHtml";
+
+// Positions are laid out in twips; a pixel is 15 twips.
+QRect Twips(int left, int top, int width, int height) {
+  return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A wait cursor for the life of the object.
+class WaitCursor {
+ public:
+  explicit WaitCursor(UserDialogs& dialogs) : dialogs_(dialogs) { dialogs_.BeginWait(); }
+  ~WaitCursor() { dialogs_.EndWait(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  UserDialogs& dialogs_;
+};
+
+// Each page that cannot be made is reported as it happens; the export goes on.
+class FailureBoxes : public ExportObserver {
+ public:
+  explicit FailureBoxes(UserDialogs& dialogs) : dialogs_(dialogs) {}
+  void ClassFailed(const ExportFailure& Failure) override {
+    // A missing style sheet writes no page and says nothing: the export still ends as done.
+    if (Failure.What == ExportFailure::Kind::StyleSheet) return;
+    dialogs_.ShowMessage(MessageIcon::Error,
+                         "The page of class " + Failure.ClassName + " was not written.\n" +
+                             Failure.Reason,
+                         kCaption);
+  }
+
+ private:
+  UserDialogs& dialogs_;
+};
+
+}  // namespace
+
+frmExportHtmlMain::frmExportHtmlMain(UserDialogs& Dialogs, std::string StyleSheetPath,
+                                     QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      dialogs_(Dialogs),
+      styleSheetPath_(std::move(StyleSheetPath)) {
+  setWindowTitle(QString::fromLatin1(kCaption));
+  setFixedSize(8400 / 15, 1905 / 15);
+
+  cmdOpen = new QPushButton(QStringLiteral("Open tvx file"), this);
+  cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
+  cmdOpen->setGeometry(Twips(240, 240, 1395, 435));
+
+  lblEventInfo = new QLabel(this);
+  lblEventInfo->setObjectName(QStringLiteral("lblEventInfo"));
+  lblEventInfo->move(2100 / 15, 360 / 15);
+
+  picMain = new QWidget(this);
+  picMain->setObjectName(QStringLiteral("picMain"));
+  picMain->setGeometry(Twips(240, 780, 7995, 1035));
+  picMain->hide();
+
+  lblTargetFolderStatic = new QLabel(QStringLiteral("Export to"), picMain);
+  lblTargetFolderStatic->setObjectName(QStringLiteral("lblTargetFolderStatic"));
+  lblTargetFolderStatic->move(120 / 15, 120 / 15);
+  lblTargetFolderStatic->adjustSize();
+
+  txtExportFolder = new QLineEdit(picMain);
+  txtExportFolder->setObjectName(QStringLiteral("txtExportFolder"));
+  txtExportFolder->setGeometry(Twips(1140, 60, 5835, 315));
+
+  cmdSelect = new QPushButton(QStringLiteral("Select"), picMain);
+  cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+  cmdSelect->setGeometry(Twips(7080, 15, 795, 375));
+
+  cmdExport = new QPushButton(QStringLiteral("Export"), picMain);
+  cmdExport->setObjectName(QStringLiteral("cmdExport"));
+  cmdExport->setGeometry(Twips(3300, 540, 1095, 435));
+
+  connect(cmdOpen, &QPushButton::clicked, this, &frmExportHtmlMain::cmdOpen_Click);
+  connect(cmdSelect, &QPushButton::clicked, this, &frmExportHtmlMain::cmdSelect_Click);
+  connect(cmdExport, &QPushButton::clicked, this, &frmExportHtmlMain::cmdExport_Click);
+}
+
+frmExportHtmlMain::~frmExportHtmlMain() = default;
+
+void frmExportHtmlMain::cmdOpen_Click() {
+  const std::string fileName =
+      ShowFileDialog(dialogs_, dlgOpen_, 0, LoadResString(111), LoadResString(112) + "|*.tvx");
+  if (fileName.empty()) return;
+
+  const auto system = clsVeskSystem::Create();
+  // The root refers to its form without keeping it alive.
+  system->SetMainFormObject(std::shared_ptr<void>(std::shared_ptr<void>(), this));
+  system->MetaData()->CreateApplication = kProductName;
+
+  WaitCursor wait(dialogs_);
+  repaint();
+  bool loaded = false;
+  try {
+    loaded = system->FileControl()->LoadLapFile(fileName, VESK_FILETYPE_AUTODETECT,
+                                                VESK_LOADMODE_NORMAL);
+  } catch (const std::exception&) {
+    loaded = false;
+  }
+  if (!loaded) {
+    dialogs_.ShowMessage(MessageIcon::Error, system->ErrorComment(), LoadResString(111));
+    return;
+  }
+  system_ = system;
+  const auto event = system_->EventData();
+  lblEventInfo->setText(FromUtf8(event->EventName + "  [" + event->EventDateToString("Short Date") +
+                                 "]"));
+  lblEventInfo->adjustSize();
+  const std::string desktop = GetSpecialFolderPath(kDesktopFolder);
+  // With no desktop and no home folder the export goes below the current folder.
+  txtExportFolder->setText(
+      FromUtf8((desktop.empty() ? std::string() : AddPathSeparator(desktop)) + event->FileName));
+  picMain->show();
+}
+
+void frmExportHtmlMain::cmdSelect_Click() {
+  CclsDiskTree tree(dialogs_);
+  tree.Show("Select Folder");
+  if (!tree.Value().empty()) txtExportFolder->setText(FromUtf8(tree.Value()));
+}
+
+void frmExportHtmlMain::cmdExport_Click() {
+  if (!system_) return;
+  const std::string folder = txtExportFolder->text().toUtf8().toStdString();
+  {
+    WaitCursor wait(dialogs_);
+    repaint();
+    ExportOptions options;
+    options.StyleSheetPath = styleSheetPath_;
+    FailureBoxes boxes(dialogs_);
+    ExportAllClasses(*system_, folder, options, &boxes);
+  }
+  dialogs_.ShowMessage(MessageIcon::Information, "Done !", kCaption);
+  lblEventInfo->clear();
+  lblEventInfo->adjustSize();
+  picMain->hide();
+  cmdOpen->setFocus();
+}
+
+}  // namespace vesk
