@@ -36,7 +36,8 @@ class EventGenerator {
 
     const int classes = Below(4);
     for (int c = 0; c < classes; ++c) {
-      auto data = system->NewClass("Class " + std::to_string(c) + " " + Text());
+      const std::string text = Text();
+      auto data = system->NewClass("C" + std::to_string(c) + (text.empty() ? "" : " " + text));
       data->Length = Number();
       data->Climb = Number();
       data->ControlCount = Below(30);
