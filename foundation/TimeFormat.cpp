@@ -41,7 +41,9 @@ std::string FormatLapTime(TimeValue Value, std::string_view FormatExpression, bo
   if (Compact) return FormatCompactTime(Value);
   if (!IsValidOleDate(Value)) return std::string();
   if (FormatExpression == "plane") return PlaneTime(Value);
-  return SignOf(Value) + FormatDateTimePicture(std::fabs(Value), FormatExpression);
+  std::string text = FormatDateTimePicture(std::fabs(Value), FormatExpression);
+  if (Value < 0 && RoundedSeconds(Value) >= 1) text.insert(0, 1, '-');
+  return text;
 }
 
 std::string FormatCompactTime(TimeValue Value) {
@@ -52,7 +54,7 @@ std::string FormatCompactTime(TimeValue Value) {
                                    : seconds >= 600 ? "nn\\:ss"
                                                     : "n\\:ss";
   std::string text = FormatDateTimePicture(magnitude, picture);
-  if (Value < 0 && text != "0:00") text.insert(0, "-");
+  if (Value < 0 && text != "0:00") text.insert(0, 1, '-');
   return text;
 }
 

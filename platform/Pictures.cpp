@@ -38,22 +38,31 @@ size_t RunLength(std::string_view text, size_t i) {
 }
 
 void AppendNumber(std::string& out, int64_t value, int minimumDigits) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%0*lld", minimumDigits, static_cast<long long>(value));
-  out += buffer;
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  const bool negative = value < 0;
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) out.push_back('-');
+  for (int shown = static_cast<int>(end - p); shown < minimumDigits; ++shown) out.push_back('0');
+  out.append(p, end);
 }
 
-// Quoted text "..." or \x at i: appends the literal and returns the index after it, or npos when
-// there is none at i.
-size_t AppendLiteral(std::string_view picture, size_t i, std::string& out) {
+// Quoted text "..." or \x at i: sets text to the literal and returns the index after it, or npos
+// when there is none at i.
+size_t LiteralAt(std::string_view picture, size_t i, std::string_view& text) {
   if (picture[i] == '\\') {
-    if (i + 1 < picture.size()) out.push_back(picture[i + 1]);
+    text = picture.substr(i + 1, 1);
     return std::min(i + 2, picture.size());
   }
   if (picture[i] == '"') {
     const size_t close = picture.find('"', i + 1);
     const size_t end = close == std::string_view::npos ? picture.size() : close;
-    out.append(picture.substr(i + 1, end - i - 1));
+    text = picture.substr(i + 1, end - i - 1);
     return close == std::string_view::npos ? picture.size() : close + 1;
   }
   return std::string_view::npos;
@@ -86,61 +95,59 @@ enum class DateToken {
 };
 
 struct DateItem {
-  DateToken token;
-  int width = 1;     // 2 for the two-digit forms
-  std::string text;  // literal text; for kAmPm the "AM" and "PM" texts as written, 4 characters
+  DateToken token = DateToken::kLiteral;
+  int width = 1;          // 2 for the two-digit forms
+  std::string_view text;  // literal text; for kAmPm the text of the morning
+  std::string_view pm;    // for kAmPm the text of the afternoon
 };
 
 // AM/PM, am/pm, A/P, a/p keep the case they are written in; AMPM gives "AM" and "PM".
 size_t ParseAmPm(std::string_view picture, size_t i, DateItem& item) {
   item.token = DateToken::kAmPm;
   if (StartsWithIgnoringCase(picture, i, "am/pm")) {
-    item.text = std::string(picture.substr(i, 2)) + std::string(picture.substr(i + 3, 2));
+    item.text = picture.substr(i, 2);
+    item.pm = picture.substr(i + 3, 2);
     return i + 5;
   }
   if (StartsWithIgnoringCase(picture, i, "ampm")) {
-    item.text = "AMPM";
+    item.text = "AM";
+    item.pm = "PM";
     return i + 4;
   }
   if (StartsWithIgnoringCase(picture, i, "a/p")) {
-    item.text = std::string(1, picture[i]) + std::string(1, picture[i + 2]);
+    item.text = picture.substr(i, 1);
+    item.pm = picture.substr(i + 2, 1);
     return i + 3;
   }
   return std::string_view::npos;
 }
 
-std::vector<DateItem> ParseDatePicture(std::string_view picture, bool& twelveHour) {
-  std::vector<DateItem> items;
-  twelveHour = false;
+// Calls onItem for every token and literal of the picture, in order; nothing is allocated.
+template <class OnItem>
+void ScanDatePicture(std::string_view picture, OnItem&& onItem) {
   bool afterHour = false;  // m and mm straight after h or hh are minutes
-  const auto literal = [&items](std::string_view text) {
-    if (items.empty() || items.back().token != DateToken::kLiteral) {
-      items.push_back({DateToken::kLiteral, 1, std::string()});
-    }
-    items.back().text.append(text);
-  };
   size_t i = 0;
   while (i < picture.size()) {
-    std::string quoted;
-    const size_t afterLiteral = AppendLiteral(picture, i, quoted);
+    DateItem literal;
+    const size_t afterLiteral = LiteralAt(picture, i, literal.text);
     if (afterLiteral != std::string_view::npos) {
-      literal(quoted);
+      onItem(literal);
       i = afterLiteral;
       continue;
     }
     const char c = Lower(picture[i]);
     if (c == 'a') {
-      DateItem item{DateToken::kAmPm, 1, std::string()};
+      DateItem item;
       const size_t next = ParseAmPm(picture, i, item);
       if (next != std::string_view::npos) {
-        items.push_back(std::move(item));
-        twelveHour = true;
+        afterHour = false;
+        onItem(item);
         i = next;
         continue;
       }
     }
     const size_t run = RunLength(picture, i);
-    DateItem item{DateToken::kLiteral, 1, std::string()};
+    DateItem item;
     size_t used = run;
     switch (c) {
       case 'h':
@@ -204,14 +211,13 @@ std::vector<DateItem> ParseDatePicture(std::string_view picture, bool& twelveHou
     }
     if (item.token == DateToken::kLiteral) {
       // ":" and "/" are the time and date separators, which are always ":" and "/" here.
-      literal(picture.substr(i, 1));
+      item.text = picture.substr(i, 1);
     } else {
       afterHour = item.token == DateToken::kHour;
-      items.push_back(std::move(item));
     }
+    onItem(item);
     i += used;
   }
-  return items;
 }
 
 int32_t DayOfYear(const CivilDateTime& f) {
@@ -221,11 +227,9 @@ int32_t DayOfYear(const CivilDateTime& f) {
   return kDaysBeforeMonth[f.month - 1] + f.day + (leap && f.month > 2 ? 1 : 0);
 }
 
-std::string RenderDate(double value, const CivilDateTime& f, const std::vector<DateItem>& items,
-                       bool twelveHour) {
-  std::string out;
-  const int32_t dayOfYear = DayOfYear(f);
-  for (const DateItem& item : items) {
+void AppendDateItem(std::string& out, const DateItem& item, double value, const CivilDateTime& f,
+                    bool twelveHour) {
+  {
     switch (item.token) {
       case DateToken::kLiteral:
         out += item.text;
@@ -255,13 +259,14 @@ std::string RenderDate(double value, const CivilDateTime& f, const std::vector<D
         AppendNumber(out, f.year, 4);
         break;
       case DateToken::kDayOfYear:
-        AppendNumber(out, dayOfYear, 1);
+        AppendNumber(out, DayOfYear(f), 1);
         break;
       case DateToken::kWeekday:
         AppendNumber(out, f.dayOfWeek + 1, 1);
         break;
       case DateToken::kWeekOfYear: {
         // Week 1 holds 1 January; weeks begin on Sunday.
+        const int32_t dayOfYear = DayOfYear(f);
         const int32_t firstWeekday = ((f.dayOfWeek - (dayOfYear - 1)) % 7 + 7) % 7;
         AppendNumber(out, (dayOfYear - 1 + firstWeekday) / 7 + 1, 1);
         break;
@@ -270,11 +275,7 @@ std::string RenderDate(double value, const CivilDateTime& f, const std::vector<D
         AppendNumber(out, (f.month - 1) / 3 + 1, 1);
         break;
       case DateToken::kAmPm:
-        if (item.text.size() == 4) {
-          out += f.hour < 12 ? item.text.substr(0, 2) : item.text.substr(2, 2);
-        } else {
-          out += f.hour < 12 ? item.text.substr(0, 1) : item.text.substr(1, 1);
-        }
+        out += f.hour < 12 ? item.text : item.pm;
         break;
       case DateToken::kMonthAbbreviation:
         out += FormatLocaleDatePattern(value, "MMM");
@@ -302,7 +303,6 @@ std::string RenderDate(double value, const CivilDateTime& f, const std::vector<D
         break;
     }
   }
-  return out;
 }
 
 // ---- Number pictures ----
@@ -407,8 +407,8 @@ NumberPicture ParseNumberPicture(std::string_view picture) {
       ++i;
     } else {
       if (c == '%') out.shift += 2;
-      std::string quoted;
-      const size_t next = AppendLiteral(picture, i, quoted);
+      std::string_view quoted;
+      const size_t next = LiteralAt(picture, i, quoted);
       if (next != std::string_view::npos) {
         literal(quoted);
         i = next;
@@ -510,8 +510,8 @@ std::vector<std::string_view> SplitSections(std::string_view picture) {
   size_t start = 0;
   size_t i = 0;
   while (i < picture.size()) {
-    std::string ignored;
-    const size_t next = AppendLiteral(picture, i, ignored);
+    std::string_view ignored;
+    const size_t next = LiteralAt(picture, i, ignored);
     if (next != std::string_view::npos) {
       i = next;
     } else if (picture[i] == ';') {
@@ -539,9 +539,18 @@ std::string FormatDateTimePicture(double Value, std::string_view Picture) {
   }
   const auto fields = DecodeOleDate(Value);
   if (!fields) return std::string();
+  // Any AM/PM anywhere in the picture turns every hour to the 12-hour clock.
   bool twelveHour = false;
-  const std::vector<DateItem> items = ParseDatePicture(Picture, twelveHour);
-  return RenderDate(Value, *fields, items, twelveHour);
+  if (Picture.find_first_of("aA") != std::string_view::npos) {
+    ScanDatePicture(Picture, [&twelveHour](const DateItem& item) {
+      twelveHour = twelveHour || item.token == DateToken::kAmPm;
+    });
+  }
+  std::string out;
+  ScanDatePicture(Picture, [&](const DateItem& item) {
+    AppendDateItem(out, item, Value, *fields, twelveHour);
+  });
+  return out;
 }
 
 std::string FormatNumberPicture(double Value, std::string_view Picture, bool SinglePrecision) {
