@@ -567,6 +567,7 @@ std::string FormatNumberPicture(double Value, std::string_view Picture, bool Sin
   } else if (Value == 0 && sections.size() >= 3 && !sections[2].empty()) {
     section = sections[2];
   }
+  if (section.empty()) return GeneralNumber(Value, SinglePrecision);
   const NumberPicture picture = ParseNumberPicture(section);
   DecimalDigits digits = WriteSignificantDigits(std::fabs(Value), SinglePrecision);
   if (!digits.digits.empty()) digits.pointPosition += picture.shift;
