@@ -1,0 +1,439 @@
+// The export program's logic: the analysis document, the export of every class, the folder
+// routines and the headless mode.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <vesk/VeskLapFileLoadModeCosnt.h>
+#include <vesk/VeskLapFileTypeConst.h>
+#include <vesk/clsVeskAnalyzer.h>
+#include <vesk/clsVeskEventData.h>
+#include <vesk/clsVeskFileManager.h>
+#include <vesk/clsVeskSystem.h>
+
+#include "platform/Xml.h"
+#include "tools/exporthtml/AnalysisDocument.h"
+#include "tools/exporthtml/ClassExport.h"
+#include "tools/exporthtml/FolderRoutines.h"
+#include "tools/exporthtml/Headless.h"
+#include "tools/exporthtml/ExportFixture.h"
+
+namespace vesk {
+namespace {
+
+using testing::IsFile;
+using testing::ReadText;
+using testing::TempFolder;
+
+std::shared_ptr<clsVeskSystem> LoadSpringCup() {
+  auto system = clsVeskSystem::Create();
+  EXPECT_TRUE(system->FileControl()->LoadLapFile("springcup.tvx", VESK_FILETYPE_AUTODETECT,
+                                                 VESK_LOADMODE_NORMAL, testing::kSpringCup))
+      << system->ErrorComment();
+  return system;
+}
+
+std::vector<std::string> AttributeNames(const XmlNode& node) {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : node.Attributes()) names.emplace_back(name);
+  return names;
+}
+
+std::string Attribute(const XmlNode& node, const char* name) {
+  std::string value;
+  node.Attribute(name, value);
+  return value;
+}
+
+std::vector<XmlNode> Elements(const XmlNode& node, std::string_view name) {
+  std::vector<XmlNode> out;
+  for (const XmlNode& child : node.Children()) {
+    if (child.IsElement() && child.LocalName() == name) out.push_back(child);
+  }
+  return out;
+}
+
+// The document of one class, serialised and parsed again, as the style sheet and --xml see it.
+XmlParseResult DocumentOfClass(clsVeskSystem& system, int32_t index) {
+  auto analyzer = system.NewAnalyzer();
+  analyzer->Clear();
+  analyzer->AddClass(index);
+  analyzer->Execute();
+  XmlDocPtr document = BuildAnalysisDocument(system, *analyzer);
+  xmlChar* text = nullptr;
+  int length = 0;
+  xmlDocDumpMemoryEnc(document.get(), &text, &length, "UTF-8");
+  std::string serialised(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+  xmlFree(text);
+  EXPECT_EQ(serialised.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << serialised;
+  return ParseXmlText(serialised);
+}
+
+TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
+  auto system = LoadSpringCup();
+  const XmlParseResult parsed = DocumentOfClass(*system, 1);
+  ASSERT_TRUE(parsed) << parsed.error;
+  const XmlNode root = parsed.Root();
+  EXPECT_EQ(root.LocalName(), "each-analyzed-data");
+  EXPECT_EQ(AttributeNames(root),
+            (std::vector<std::string>{"event-name", "event-date", "terrain", "data-set-name",
+                                      "keyword", "length", "climb", "controls", "runners"}));
+  const std::vector<std::pair<const char*, std::string>> rootValues = {
+      {"event-name", "Spring Cup"},
+      {"event-date", system->EventData()->EventDateToString("Long Date")},
+      {"terrain", "Forest & hills"},
+      {"data-set-name", "H21"},
+      {"keyword", "springcup"},
+      {"length", "5200"},
+      {"climb", "120"},
+      {"controls", "3"},
+      {"runners", "4"},
+  };
+  for (const auto& [name, value] : rootValues) EXPECT_EQ(Attribute(root, name), value) << name;
+
+  // Every class of the event, in class order, before the runners.
+  const auto children = root.Children();
+  ASSERT_GE(children.size(), 2u);
+  EXPECT_EQ(children[0].LocalName(), "class");
+  EXPECT_EQ(children[1].LocalName(), "class");
+  EXPECT_EQ(AttributeNames(children[0]), (std::vector<std::string>{"class-name", "file-name"}));
+  EXPECT_EQ(Attribute(children[0], "class-name"), "H21");
+  EXPECT_EQ(Attribute(children[0], "file-name"), "h21");
+  EXPECT_EQ(Attribute(children[1], "class-name"), "D21");
+  EXPECT_EQ(Attribute(children[1], "file-name"), "d21");
+
+  const auto runners = Elements(root, "runner");
+  ASSERT_EQ(runners.size(), 4u);
+  EXPECT_EQ(AttributeNames(runners[0]),
+            (std::vector<std::string>{"runner-name", "club-name", "sex", "age", "seed", "rank",
+                                      "result", "cruise-speed", "miss-rate", "total-miss-time",
+                                      "result-without-miss", "relative-rate-average"}));
+  EXPECT_EQ(Attribute(runners[0], "runner-name"), "Anna Alm");
+  EXPECT_EQ(Attribute(runners[0], "seed"), "1");
+  EXPECT_EQ(Attribute(runners[0], "rank"), "1");
+  EXPECT_EQ(Attribute(runners[0], "result"), "0:20:00");
+  EXPECT_EQ(Attribute(runners[2], "club-name"), "IK <Test> \"A\"");
+
+  for (const XmlNode& runner : runners) {
+    const auto laps = Elements(runner, "lap");
+    ASSERT_EQ(laps.size(), 4u) << Attribute(runner, "runner-name");
+    for (size_t j = 0; j < laps.size(); ++j) {
+      EXPECT_EQ(Attribute(laps[j], "index"), std::to_string(j + 1));
+      EXPECT_EQ(AttributeNames(laps[j]),
+                (std::vector<std::string>{"index", "lap-time", "lap-rank", "split-time",
+                                          "split-rank", "relative-rate", "miss-time"}));
+    }
+  }
+
+  // The marks of the time set: no data "-", a skipped control ">", a disqualified leg "X".
+  struct Case {
+    size_t runner;
+    size_t leg;
+    const char* attribute;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, 0, "lap-time", "0:05:00"}, {0, 1, "split-time", "0:11:00"},
+      {0, 0, "lap-rank", "1"},       {2, 1, "lap-time", ">"},
+      {2, 1, "split-time", ">"},     {3, 1, "lap-time", "X"},
+      {3, 1, "split-time", "X"},     {3, 2, "lap-time", "-"},
+      {3, 2, "split-time", "-"},
+  };
+  for (const Case& c : cases) {
+    const auto laps = Elements(runners[c.runner], "lap");
+    EXPECT_EQ(Attribute(laps[c.leg], c.attribute), c.expected)
+        << Attribute(runners[c.runner], "runner-name") << " leg " << c.leg + 1 << " "
+        << c.attribute;
+  }
+}
+
+const std::string kStyleSheet = VESK_ANALYSIS_XSL;
+
+TEST(ExportAllClasses, WritesOnePagePerClassNamedByItsFileName) {
+  auto system = LoadSpringCup();
+  TempFolder temp;
+  for (const std::string& folder : {temp.Path("plain"), temp.Path("slash") + "/"}) {
+    ExportOptions options;
+    options.StyleSheetPath = kStyleSheet;
+    options.WriteXml = true;
+    EXPECT_TRUE(ExportAllClasses(*system, folder, options).empty()) << folder;
+  }
+  for (const std::string& folder : {temp.Path("plain"), temp.Path("slash")}) {
+    for (const char* name : {"/h21.htm", "/d21.htm", "/h21.xml", "/d21.xml"}) {
+      EXPECT_TRUE(IsFile(folder + name)) << folder + name;
+    }
+    // Every page links every class.
+    const std::string page = ReadText(folder + "/d21.htm");
+    EXPECT_NE(page.find("href=\"h21.htm\""), std::string::npos);
+    EXPECT_NE(page.find("href=\"d21.htm\""), std::string::npos);
+    EXPECT_NE(page.find("東京OLC"), std::string::npos);
+  }
+}
+
+TEST(ExportAllClasses, MakesTheMissingFoldersAndReplacesOldPages) {
+  auto system = LoadSpringCup();
+  TempFolder temp;
+  const std::string folder = temp.Path("a") + "\\b/c";
+  std::filesystem::create_directories(temp.Path("a/b/c"));
+  temp.Write("a/b/c/h21.htm", "old");
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  EXPECT_TRUE(ExportAllClasses(*system, temp.Path("a/b/c"), options).empty());
+  EXPECT_NE(ReadText(temp.Path("a/b/c/h21.htm")), "old");
+  EXPECT_TRUE(ExportAllClasses(*system, temp.Path("x/y/z"), options).empty());
+  EXPECT_TRUE(IsFile(temp.Path("x/y/z/d21.htm")));
+  EXPECT_TRUE(ExportAllClasses(*system, folder, options).empty());
+}
+
+class RecordingObserver : public ExportObserver {
+ public:
+  void ClassStarted(int32_t Index, int32_t Count, const std::string& Name) override {
+    events.push_back("start " + std::to_string(Index) + "/" + std::to_string(Count) + " " + Name);
+  }
+  void ClassFailed(const ExportFailure& Failure) override {
+    events.push_back("fail " + Failure.ClassName);
+  }
+  void PageWritten(const std::string& Path) override {
+    events.push_back("page " + std::filesystem::path(Path).filename().string());
+  }
+  std::vector<std::string> events;
+};
+
+TEST(ExportAllClasses, ReportsEachFailedClassAndGoesOn) {
+  auto system = LoadSpringCup();
+  TempFolder temp;
+  struct Case {
+    const char* text;
+    std::string styleSheet;
+    std::string folder;
+    ExportFailure::Kind kind;
+  };
+  temp.Write("not-a-folder", "x");
+  temp.Write("broken.xsl", "<xsl:stylesheet");
+  const Case cases[] = {
+      {"missing style sheet", temp.Path("none.xsl"), temp.Path("out1"),
+       ExportFailure::Kind::StyleSheet},
+      {"style sheet that does not parse", temp.Path("broken.xsl"), temp.Path("out2"),
+       ExportFailure::Kind::Transform},
+      {"folder that is a file", kStyleSheet, temp.Path("not-a-folder"),
+       ExportFailure::Kind::Write},
+      {"folder below a file", kStyleSheet, temp.Path("not-a-folder/sub"),
+       ExportFailure::Kind::Write},
+  };
+  for (const Case& c : cases) {
+    ExportOptions options;
+    options.StyleSheetPath = c.styleSheet;
+    RecordingObserver observer;
+    const auto failures = ExportAllClasses(*system, c.folder, options, &observer);
+    ASSERT_EQ(failures.size(), 2u) << c.text;
+    EXPECT_EQ(failures[0].ClassName, "H21") << c.text;
+    EXPECT_EQ(failures[1].ClassName, "D21") << c.text;
+    EXPECT_EQ(failures[0].What, c.kind) << c.text;
+    EXPECT_FALSE(failures[0].Reason.empty()) << c.text;
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"start 1/2 H21", "fail H21",
+                                                         "start 2/2 D21", "fail D21"}))
+        << c.text;
+    EXPECT_FALSE(IsFile(c.folder + "/h21.htm")) << c.text;
+  }
+
+  // One page that cannot be written does not stop the next one.
+  std::filesystem::create_directories(temp.Path("out3/h21.htm"));
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  RecordingObserver observer;
+  const auto failures = ExportAllClasses(*system, temp.Path("out3"), options, &observer);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].What, ExportFailure::Kind::Write);
+  EXPECT_NE(failures[0].Reason.find("h21.htm"), std::string::npos) << failures[0].Reason;
+  EXPECT_EQ(observer.events, (std::vector<std::string>{"start 1/2 H21", "fail H21",
+                                                       "start 2/2 D21", "page d21.htm"}));
+}
+
+TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
+  auto system = LoadSpringCup();
+  TempFolder temp;
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  ASSERT_TRUE(ExportAllClasses(*system, temp.Path(), options).empty());
+  const std::string page = ReadText(temp.Path("h21.htm"));
+  const char* expected[] = {
+      "<!DOCTYPE html>", "charset=UTF-8", "<h1>H21</h1>", "Spring Cup", "Forest &amp; hills",
+      "id=\"results\"", "id=\"splits\"", "id=\"chart\"", "<svg", "aria-current=\"page\"",
+      "IK &lt;Test&gt; \"A\"", "class=\"leg best\"",
+  };
+  for (const char* text : expected) EXPECT_NE(page.find(text), std::string::npos) << text;
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+TEST(FolderRoutines, FolderExists) {
+  TempFolder temp;
+  temp.Write("file", "x");
+  struct Case {
+    std::string path;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"", false},
+      {temp.Path(), true},
+      {temp.Path() + "/", true},
+      {temp.Path("file"), false},
+      {temp.Path("missing"), false},
+      {temp.Path() + std::string("\0x", 2), false},
+      {"/", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FolderExists(c.path), c.expected) << c.path;
+}
+
+TEST(FolderRoutines, MakeFolderPathStopsSilentlyAtTheFirstFailure) {
+  TempFolder temp;
+  MakeFolderPath(temp.Path() + "/one\\two//three/");
+  EXPECT_TRUE(FolderExists(temp.Path("one/two/three")));
+  temp.Write("file", "x");
+  MakeFolderPath(temp.Path("file/below/deeper"));
+  EXPECT_FALSE(FolderExists(temp.Path("file/below")));
+  MakeFolderPath("");
+  MakeFolderPath(std::string("\0", 1));
+}
+
+TEST(FolderRoutines, DesktopIsTheOnlySpecialFolder) {
+  EXPECT_EQ(GetSpecialFolderPath(5), "");
+  const std::string desktop = GetSpecialFolderPath(kDesktopFolder);
+  if (!desktop.empty()) EXPECT_TRUE(FolderExists(desktop)) << desktop;
+}
+
+TEST(Headless, ParsesItsCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool ok;
+    std::string styleSheet;
+    bool xml;
+    std::string lapFile;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {{"e.tvx"}, true, "", false, "e.tvx", ""},
+      {{"e.tvx", "out"}, true, "", false, "e.tvx", "out"},
+      {{"--xml", "e.tvx", "out"}, true, "", true, "e.tvx", "out"},
+      {{"--stylesheet", "s.xsl", "e.tvx"}, true, "s.xsl", false, "e.tvx", ""},
+      {{"--stylesheet=s.xsl", "e.tvx"}, true, "s.xsl", false, "e.tvx", ""},
+      {{"--", "--odd.tvx"}, true, "", false, "--odd.tvx", ""},
+      {{}, false, "", false, "", ""},
+      {{"--xml"}, false, "", false, "", ""},
+      {{"--stylesheet"}, false, "", false, "", ""},
+      {{"--bogus", "e.tvx"}, false, "", false, "", ""},
+      {{"a.tvx", "b", "c"}, false, "", false, "", ""},
+      {{"a.tvx", ""}, false, "", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (const auto& a : c.arguments) text += a + " ";
+    HeadlessOptions options;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine(c.arguments, options, error), c.ok) << text;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty()) << text;
+      continue;
+    }
+    EXPECT_EQ(options.StyleSheet, c.styleSheet) << text;
+    EXPECT_EQ(options.WriteXml, c.xml) << text;
+    EXPECT_EQ(options.LapFile, c.lapFile) << text;
+    EXPECT_EQ(options.OutputFolder, c.folder) << text;
+  }
+}
+
+struct Run {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Run RunProgram(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const std::string programFolder =
+      std::filesystem::path(VESK_ANALYSIS_XSL).parent_path().string();
+  const int status = RunCommandLine(arguments, programFolder, out, err);
+  return Run{status, out.str(), err.str()};
+}
+
+size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(Headless, ExportsEveryClassWithProgressOnTheErrorStream) {
+  TempFolder temp;
+  const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
+  const Run run = RunProgram({"--xml", lapFile, temp.Path("out")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "class 1/2: H21\nclass 2/2: D21\n");
+  EXPECT_EQ(run.out, temp.Path("out") + "/h21.htm\n" + temp.Path("out") + "/d21.htm\n");
+  EXPECT_TRUE(IsFile(temp.Path("out/h21.xml")));
+  EXPECT_TRUE(ParseXmlFile(temp.Path("out/d21.xml")));
+}
+
+TEST(Headless, WritesIntoAFolderNamedByTheEventByDefault) {
+  TempFolder temp;
+  const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(temp.Path());
+  const Run run = RunProgram({lapFile});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(IsFile(temp.Path("springcup/h21.htm")));
+  EXPECT_TRUE(IsFile(temp.Path("springcup/d21.htm")));
+}
+
+TEST(Headless, FailsWithOneClearLine) {
+  TempFolder temp;
+  const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
+  temp.Write("file", "x");
+  temp.Write("bad.tvx", "<tolvaro");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* expected;  // in the one line on the error stream
+  };
+  const Case cases[] = {
+      {{}, "no lap data file given"},
+      {{"--nonsense", lapFile}, "unknown option --nonsense"},
+      {{temp.Path("missing.tvx"), temp.Path("o1")}, "missing.tvx"},
+      {{temp.Path("bad.tvx"), temp.Path("o2")}, "Cannot open the file"},
+      {{"--stylesheet", temp.Path("none.xsl"), lapFile, temp.Path("o3")}, "none.xsl"},
+      {{lapFile, temp.Path("file")}, "cannot be created"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (const auto& a : c.arguments) text += a + " ";
+    const Run run = RunProgram(c.arguments);
+    EXPECT_EQ(run.status, 1) << text;
+    EXPECT_EQ(Lines(run.err), 1u) << text << run.err;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << text << run.err;
+    EXPECT_EQ(run.err.rfind("VeskExportHtml: ", 0), 0u) << text << run.err;
+  }
+}
+
+TEST(Headless, ListsEveryFailedPageAndExitsOne) {
+  TempFolder temp;
+  const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
+  std::filesystem::create_directories(temp.Path("out/h21.htm"));
+  const Run run = RunProgram({lapFile, temp.Path("out")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("class H21: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 of 2 classes failed"), std::string::npos) << run.err;
+  EXPECT_TRUE(IsFile(temp.Path("out/d21.htm")));
+}
+
+TEST(Headless, HelpAndVersion) {
+  const Run help = RunProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: VeskExportHtml [--stylesheet FILE] [--xml] LAPFILE [OUTDIR]"),
+            std::string::npos);
+  const Run version = RunProgram({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("VeskExportHtml ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,216 @@
+// The window of the export program, offscreen: every button pressed with scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <vesk/clsVeskEventData.h>
+
+#include "foundation/TextHelpers.h"
+#include "tools/exporthtml/ExportFixture.h"
+#include "tools/exporthtml/FolderRoutines.h"
+#include "tools/exporthtml/frmExportHtmlMain.h"
+
+namespace vesk {
+namespace {
+
+using testing::IsFile;
+using testing::TempFolder;
+
+// Answers the dialogs from queues and records what the window asked and said.
+class ScriptedDialogs : public UserDialogs {
+ public:
+  struct FileRequest {
+    int32_t mode;
+    std::string title;
+    std::string filter;
+  };
+  struct Message {
+    MessageIcon icon;
+    std::string text;
+    std::string title;
+  };
+
+  std::string ChooseFile(int32_t Mode, const std::string& Title, const std::string& Filter,
+                         const std::string&) override {
+    fileRequests.push_back({Mode, Title, Filter});
+    return Next(files);
+  }
+  std::string ChooseFolder(const std::string& Title) override {
+    folderTitles.push_back(Title);
+    return Next(folders);
+  }
+  void ShowMessage(MessageIcon Icon, const std::string& Text, const std::string& Title) override {
+    messages.push_back({Icon, Text, Title});
+  }
+  void BeginWait() override { ++waits; }
+  void EndWait() override { --waits; }
+
+  std::deque<std::string> files;    // "" answers as a cancel
+  std::deque<std::string> folders;  // "" answers as a cancel
+  std::vector<FileRequest> fileRequests;
+  std::vector<std::string> folderTitles;
+  std::vector<Message> messages;
+  int waits = 0;
+
+ private:
+  static std::string Next(std::deque<std::string>& queue) {
+    if (queue.empty()) return std::string();
+    std::string answer = queue.front();
+    queue.pop_front();
+    return answer;
+  }
+};
+
+class ExportWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "ExportHtmlWindowTest";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) app_ = new QApplication(argc, argv);
+  }
+
+  std::string Text(QLabel* label) { return label->text().toUtf8().toStdString(); }
+  std::string Text(QLineEdit* edit) { return edit->text().toUtf8().toStdString(); }
+
+  TempFolder temp_;
+  std::string lapFile_ = temp_.Write("cup.tvx", testing::kSpringCup);
+  std::string badFile_ = temp_.Write("bad.tvx", "<tolvaro");
+  ScriptedDialogs dialogs_;
+  frmExportHtmlMain form_{dialogs_, VESK_ANALYSIS_XSL};
+
+  static QApplication* app_;
+};
+
+QApplication* ExportWindow::app_ = nullptr;
+
+TEST_F(ExportWindow, IsLaidOutInTwipsWithOnlyOpenUsableAtStart) {
+  EXPECT_EQ(form_.windowTitle().toStdString(), "Export html files");
+  EXPECT_EQ(form_.size(), QSize(560, 127));
+  struct Case {
+    QWidget* widget;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {form_.cmdOpen, QRect(16, 16, 93, 29)},         {form_.picMain, QRect(16, 52, 533, 69)},
+      {form_.txtExportFolder, QRect(76, 4, 389, 21)}, {form_.cmdSelect, QRect(472, 1, 53, 25)},
+      {form_.cmdExport, QRect(220, 36, 73, 29)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.widget->geometry(), c.expected) << c.widget->objectName().toStdString();
+  }
+  EXPECT_EQ(form_.cmdOpen->text().toStdString(), "Open tvx file");
+  EXPECT_EQ(form_.cmdExport->text().toStdString(), "Export");
+  EXPECT_EQ(form_.lblTargetFolderStatic->text().toStdString(), "Export to");
+  EXPECT_TRUE(form_.picMain->isHidden());
+  EXPECT_EQ(Text(form_.lblEventInfo), "");
+}
+
+TEST_F(ExportWindow, CancelledOpenChangesNothing) {
+  dialogs_.files = {""};
+  form_.cmdOpen->click();
+  ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs_.fileRequests[0].mode, 0);
+  EXPECT_EQ(dialogs_.fileRequests[0].title, "Open a file");
+  EXPECT_EQ(dialogs_.fileRequests[0].filter, "Tolvaro 2 Data File (*.tvx)|*.tvx");
+  EXPECT_TRUE(dialogs_.messages.empty());
+  EXPECT_EQ(form_.System(), nullptr);
+  EXPECT_TRUE(form_.picMain->isHidden());
+}
+
+TEST_F(ExportWindow, OpenShowsTheEventAndAFailedOpenKeepsIt) {
+  dialogs_.files = {lapFile_};
+  form_.cmdOpen->click();
+  ASSERT_NE(form_.System(), nullptr);
+  const auto opened = form_.System();
+  const std::string shortDate = opened->EventData()->EventDateToString("Short Date");
+  EXPECT_EQ(Text(form_.lblEventInfo), "Spring Cup  [" + shortDate + "]");
+  const std::string desktop = GetSpecialFolderPath(kDesktopFolder);
+  EXPECT_EQ(Text(form_.txtExportFolder),
+            (desktop.empty() ? std::string() : AddPathSeparator(desktop)) + "springcup");
+  EXPECT_FALSE(form_.picMain->isHidden());
+  EXPECT_EQ(dialogs_.waits, 0);
+
+  dialogs_.files = {badFile_};
+  form_.cmdOpen->click();
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(dialogs_.messages[0].title, "Open a file");
+  EXPECT_EQ(dialogs_.messages[0].text.rfind("Cannot open the file", 0), 0u)
+      << dialogs_.messages[0].text;
+  EXPECT_EQ(form_.System(), opened);
+  EXPECT_EQ(Text(form_.lblEventInfo), "Spring Cup  [" + shortDate + "]");
+  EXPECT_FALSE(form_.picMain->isHidden());
+  EXPECT_EQ(dialogs_.waits, 0);
+}
+
+TEST_F(ExportWindow, SelectTakesThePickedFolderOnly) {
+  dialogs_.files = {lapFile_};
+  form_.cmdOpen->click();
+  const std::string proposed = Text(form_.txtExportFolder);
+  dialogs_.folders = {"", temp_.Path("picked")};
+  form_.cmdSelect->click();
+  EXPECT_EQ(Text(form_.txtExportFolder), proposed);
+  form_.cmdSelect->click();
+  EXPECT_EQ(Text(form_.txtExportFolder), temp_.Path("picked"));
+  EXPECT_EQ(dialogs_.folderTitles, (std::vector<std::string>{"Select Folder", "Select Folder"}));
+}
+
+TEST_F(ExportWindow, ExportWritesThePagesAndEndsWithDone) {
+  dialogs_.files = {lapFile_};
+  form_.cmdOpen->click();
+  form_.txtExportFolder->setText(QString::fromStdString(temp_.Path("new/pages") + "/"));
+  form_.cmdExport->click();
+  EXPECT_TRUE(IsFile(temp_.Path("new/pages/h21.htm")));
+  EXPECT_TRUE(IsFile(temp_.Path("new/pages/d21.htm")));
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].icon, MessageIcon::Information);
+  EXPECT_EQ(dialogs_.messages[0].text, "Done !");
+  EXPECT_EQ(dialogs_.messages[0].title, "Export html files");
+  EXPECT_EQ(Text(form_.lblEventInfo), "");
+  EXPECT_TRUE(form_.picMain->isHidden());
+  EXPECT_EQ(dialogs_.waits, 0);
+}
+
+TEST_F(ExportWindow, PagesThatCannotBeWrittenAreReportedOneByOne) {
+  dialogs_.files = {lapFile_};
+  form_.cmdOpen->click();
+  temp_.Write("file", "x");
+  form_.txtExportFolder->setText(QString::fromStdString(temp_.Path("file")));
+  form_.cmdExport->click();
+  ASSERT_EQ(dialogs_.messages.size(), 3u);
+  EXPECT_EQ(dialogs_.messages[0].icon, MessageIcon::Error);
+  EXPECT_NE(dialogs_.messages[0].text.find("H21"), std::string::npos);
+  EXPECT_NE(dialogs_.messages[1].text.find("D21"), std::string::npos);
+  EXPECT_EQ(dialogs_.messages[2].text, "Done !");
+  EXPECT_TRUE(form_.picMain->isHidden());
+}
+
+TEST(ExportWindowStyleSheet, AMissingStyleSheetWritesNothingAndStillEndsWithDone) {
+  int argc = 1;
+  char name[] = "ExportHtmlWindowTest";
+  char* argv[] = {name, nullptr};
+  std::unique_ptr<QApplication> app;
+  if (QApplication::instance() == nullptr) app = std::make_unique<QApplication>(argc, argv);
+  TempFolder temp;
+  ScriptedDialogs dialogs;
+  frmExportHtmlMain form(dialogs, temp.Path("Analysis.xsl"));
+  dialogs.files = {temp.Write("cup.tvx", testing::kSpringCup)};
+  form.cmdOpen->click();
+  form.txtExportFolder->setText(QString::fromStdString(temp.Path("out")));
+  form.cmdExport->click();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "Done !");
+  EXPECT_FALSE(IsFile(temp.Path("out/h21.htm")));
+}
+
+}  // namespace
+}  // namespace vesk
