@@ -1,12 +1,12 @@
 #include "tools/exporthtml/AnalysisDocument.h"
 
-#include <string>
-
 #include <vesk/VeskError.h>
 #include <vesk/clsVeskAnalyzedRunnerData.h>
 #include <vesk/clsVeskClassData.h>
 #include <vesk/clsVeskEventData.h>
 #include <vesk/clsVeskRunnerData.h>
+
+#include <string>
 
 namespace vesk {
 namespace {
@@ -35,15 +35,15 @@ std::string TextOf(Getter getter) {
   }
 }
 
-void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer, const clsVeskAnalyzedRunnerData& r) {
+void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
+               const clsVeskAnalyzedRunnerData& r) {
   xmlNode* runner = doc.AppendElement(doc.Root(), "runner");
   const auto& other = r.OtherData();
   doc.SetAttribute(runner, "runner-name", r.RunnerName());
   doc.SetAttribute(runner, "club-name", r.ClubName());
   doc.SetAttribute(runner, "sex", other ? other->Sex : std::string());
   doc.SetAttribute(runner, "age", other ? other->Age : std::string());
-  doc.SetAttribute(runner, "seed",
-                   other && !analyzer.DataSetIsMix ? other->Seed : std::string());
+  doc.SetAttribute(runner, "seed", other && !analyzer.DataSetIsMix ? other->Seed : std::string());
   doc.SetAttribute(runner, "rank", analyzer.DataSetIsMix ? r.RankInDataSet() : r.Rank());
   doc.SetAttribute(runner, "result", r.Result());
   doc.SetAttribute(runner, "cruise-speed",
@@ -95,9 +95,9 @@ XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyz
   xmlNode* root = doc.Root();
   const auto event = System.EventData();
   doc.SetAttribute(root, "event-name", event ? event->EventName : std::string());
-  doc.SetAttribute(root, "event-date",
-                   event ? TextOf([&] { return event->EventDateToString("Long Date"); })
-                         : std::string());
+  doc.SetAttribute(
+      root, "event-date",
+      event ? TextOf([&] { return event->EventDateToString("Long Date"); }) : std::string());
   doc.SetAttribute(root, "terrain", event ? event->Terrain : std::string());
   doc.SetAttribute(root, "data-set-name", Analyzer.DataSetName());
   doc.SetAttribute(root, "keyword", event ? event->FileName : std::string());

@@ -1,14 +1,13 @@
 #include "tools/exporthtml/ClassExport.h"
 
 #include <unistd.h>
+#include <vesk/clsVeskAnalyzer.h>
+#include <vesk/clsVeskClassData.h>
 
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <system_error>
-
-#include <vesk/clsVeskAnalyzer.h>
-#include <vesk/clsVeskClassData.h>
 
 #include "foundation/TextHelpers.h"
 #include "platform/AtomicFile.h"

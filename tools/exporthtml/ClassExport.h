@@ -3,11 +3,11 @@
 // run it; what they show of its progress and failures is theirs.
 #pragma once
 
+#include <vesk/clsVeskSystem.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <vesk/clsVeskSystem.h>
 
 namespace vesk {
 

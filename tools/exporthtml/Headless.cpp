@@ -1,15 +1,15 @@
 #include "tools/exporthtml/Headless.h"
 
-#include <filesystem>
-#include <ostream>
-#include <system_error>
-
 #include <vesk/VeskLapFileLoadModeCosnt.h>
 #include <vesk/VeskLapFileTypeConst.h>
 #include <vesk/clsVeskEventData.h>
 #include <vesk/clsVeskFileManager.h>
 #include <vesk/clsVeskMetaData.h>
 #include <vesk/clsVeskSystem.h>
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
 
 #include "foundation/TextHelpers.h"
 #include "tools/exporthtml/ClassExport.h"

@@ -1,18 +1,17 @@
 #include "tools/exporthtml/frmExportHtmlMain.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <exception>
-#include <utility>
-
 #include <vesk/VeskLapFileLoadModeCosnt.h>
 #include <vesk/VeskLapFileTypeConst.h>
 #include <vesk/clsVeskEventData.h>
 #include <vesk/clsVeskFileManager.h>
 #include <vesk/clsVeskMetaData.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+#include <utility>
 
 #include "foundation/TextHelpers.h"
 #include "resources/StringTable.h"
@@ -54,10 +53,10 @@ class FailureBoxes : public ExportObserver {
   void ClassFailed(const ExportFailure& Failure) override {
     // A missing style sheet writes no page and says nothing: the export still ends as done.
     if (Failure.What == ExportFailure::Kind::StyleSheet) return;
-    dialogs_.ShowMessage(MessageIcon::Error,
-                         "The page of class " + Failure.ClassName + " was not written.\n" +
-                             Failure.Reason,
-                         kCaption);
+    dialogs_.ShowMessage(
+        MessageIcon::Error,
+        "The page of class " + Failure.ClassName + " was not written.\n" + Failure.Reason,
+        kCaption);
   }
 
  private:
@@ -137,8 +136,8 @@ void frmExportHtmlMain::cmdOpen_Click() {
   }
   system_ = system;
   const auto event = system_->EventData();
-  lblEventInfo->setText(FromUtf8(event->EventName + "  [" + event->EventDateToString("Short Date") +
-                                 "]"));
+  lblEventInfo->setText(
+      FromUtf8(event->EventName + "  [" + event->EventDateToString("Short Date") + "]"));
   lblEventInfo->adjustSize();
   const std::string desktop = GetSpecialFolderPath(kDesktopFolder);
   // With no desktop and no home folder the export goes below the current folder.

@@ -3,12 +3,11 @@
 // offscreen; the export itself is ExportAllClasses.
 #pragma once
 
-#include <QWidget>
+#include <vesk/clsVeskSystem.h>
 
+#include <QWidget>
 #include <memory>
 #include <string>
-
-#include <vesk/clsVeskSystem.h>
 
 #include "tools/common/UserDialogs.h"
 

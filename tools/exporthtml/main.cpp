@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-
 #include <filesystem>
 #include <iostream>
 #include <string>

@@ -2,13 +2,6 @@
 // routines and the headless mode.
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <sstream>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include <vesk/VeskLapFileLoadModeCosnt.h>
 #include <vesk/VeskLapFileTypeConst.h>
 #include <vesk/clsVeskAnalyzer.h>
@@ -16,12 +9,19 @@
 #include <vesk/clsVeskFileManager.h>
 #include <vesk/clsVeskSystem.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/Xml.h"
 #include "tools/exporthtml/AnalysisDocument.h"
 #include "tools/exporthtml/ClassExport.h"
+#include "tools/exporthtml/ExportFixture.h"
 #include "tools/exporthtml/FolderRoutines.h"
 #include "tools/exporthtml/Headless.h"
-#include "tools/exporthtml/ExportFixture.h"
 
 namespace vesk {
 namespace {
@@ -138,11 +138,9 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
     const char* expected;
   };
   const Case cases[] = {
-      {0, 0, "lap-time", "0:05:00"}, {0, 1, "split-time", "0:11:00"},
-      {0, 0, "lap-rank", "1"},       {2, 1, "lap-time", ">"},
-      {2, 1, "split-time", ">"},     {3, 1, "lap-time", "X"},
-      {3, 1, "split-time", "X"},     {3, 2, "lap-time", "-"},
-      {3, 2, "split-time", "-"},
+      {0, 0, "lap-time", "0:05:00"}, {0, 1, "split-time", "0:11:00"}, {0, 0, "lap-rank", "1"},
+      {2, 1, "lap-time", ">"},       {2, 1, "split-time", ">"},       {3, 1, "lap-time", "X"},
+      {3, 1, "split-time", "X"},     {3, 2, "lap-time", "-"},         {3, 2, "split-time", "-"},
   };
   for (const Case& c : cases) {
     const auto laps = Elements(runners[c.runner], "lap");
@@ -220,8 +218,7 @@ TEST(ExportAllClasses, ReportsEachFailedClassAndGoesOn) {
        ExportFailure::Kind::StyleSheet},
       {"style sheet that does not parse", temp.Path("broken.xsl"), temp.Path("out2"),
        ExportFailure::Kind::Transform},
-      {"folder that is a file", kStyleSheet, temp.Path("not-a-folder"),
-       ExportFailure::Kind::Write},
+      {"folder that is a file", kStyleSheet, temp.Path("not-a-folder"), ExportFailure::Kind::Write},
       {"folder below a file", kStyleSheet, temp.Path("not-a-folder/sub"),
        ExportFailure::Kind::Write},
   };
@@ -235,8 +232,8 @@ TEST(ExportAllClasses, ReportsEachFailedClassAndGoesOn) {
     EXPECT_EQ(failures[1].ClassName, "D21") << c.text;
     EXPECT_EQ(failures[0].What, c.kind) << c.text;
     EXPECT_FALSE(failures[0].Reason.empty()) << c.text;
-    EXPECT_EQ(observer.events, (std::vector<std::string>{"start 1/2 H21", "fail H21",
-                                                         "start 2/2 D21", "fail D21"}))
+    EXPECT_EQ(observer.events,
+              (std::vector<std::string>{"start 1/2 H21", "fail H21", "start 2/2 D21", "fail D21"}))
         << c.text;
     EXPECT_FALSE(IsFile(c.folder + "/h21.htm")) << c.text;
   }
@@ -250,8 +247,8 @@ TEST(ExportAllClasses, ReportsEachFailedClassAndGoesOn) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].What, ExportFailure::Kind::Write);
   EXPECT_NE(failures[0].Reason.find("h21.htm"), std::string::npos) << failures[0].Reason;
-  EXPECT_EQ(observer.events, (std::vector<std::string>{"start 1/2 H21", "fail H21",
-                                                       "start 2/2 D21", "page d21.htm"}));
+  EXPECT_EQ(observer.events, (std::vector<std::string>{"start 1/2 H21", "fail H21", "start 2/2 D21",
+                                                       "page d21.htm"}));
 }
 
 TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
@@ -262,9 +259,18 @@ TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
   ASSERT_TRUE(ExportAllClasses(*system, temp.Path(), options).empty());
   const std::string page = ReadText(temp.Path("h21.htm"));
   const char* expected[] = {
-      "<!DOCTYPE html>", "charset=UTF-8", "<h1>H21</h1>", "Spring Cup", "Forest &amp; hills",
-      "id=\"results\"", "id=\"splits\"", "id=\"chart\"", "<svg", "aria-current=\"page\"",
-      "IK &lt;Test&gt; \"A\"", "class=\"leg best\"",
+      "<!DOCTYPE html>",
+      "charset=UTF-8",
+      "<h1>H21</h1>",
+      "Spring Cup",
+      "Forest &amp; hills",
+      "id=\"results\"",
+      "id=\"splits\"",
+      "id=\"chart\"",
+      "<svg",
+      "aria-current=\"page\"",
+      "IK &lt;Test&gt; \"A\"",
+      "class=\"leg best\"",
   };
   for (const char* text : expected) EXPECT_NE(page.find(text), std::string::npos) << text;
   EXPECT_EQ(page.find("<script"), std::string::npos);
@@ -346,27 +352,28 @@ TEST(Headless, ParsesItsCommandLine) {
   }
 }
 
-struct Run {
+struct ProgramRun {
   int status;
   std::string out;
   std::string err;
 };
 
-Run RunProgram(const std::vector<std::string>& arguments) {
+ProgramRun RunProgram(const std::vector<std::string>& arguments) {
   std::ostringstream out;
   std::ostringstream err;
-  const std::string programFolder =
-      std::filesystem::path(VESK_ANALYSIS_XSL).parent_path().string();
+  const std::string programFolder = std::filesystem::path(VESK_ANALYSIS_XSL).parent_path().string();
   const int status = RunCommandLine(arguments, programFolder, out, err);
-  return Run{status, out.str(), err.str()};
+  return ProgramRun{status, out.str(), err.str()};
 }
 
-size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+size_t Lines(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST(Headless, ExportsEveryClassWithProgressOnTheErrorStream) {
   TempFolder temp;
   const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
-  const Run run = RunProgram({"--xml", lapFile, temp.Path("out")});
+  const ProgramRun run = RunProgram({"--xml", lapFile, temp.Path("out")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "class 1/2: H21\nclass 2/2: D21\n");
   EXPECT_EQ(run.out, temp.Path("out") + "/h21.htm\n" + temp.Path("out") + "/d21.htm\n");
@@ -379,7 +386,7 @@ TEST(Headless, WritesIntoAFolderNamedByTheEventByDefault) {
   const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(temp.Path());
-  const Run run = RunProgram({lapFile});
+  const ProgramRun run = RunProgram({lapFile});
   std::filesystem::current_path(before);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(IsFile(temp.Path("springcup/h21.htm")));
@@ -406,7 +413,7 @@ TEST(Headless, FailsWithOneClearLine) {
   for (const Case& c : cases) {
     std::string text;
     for (const auto& a : c.arguments) text += a + " ";
-    const Run run = RunProgram(c.arguments);
+    const ProgramRun run = RunProgram(c.arguments);
     EXPECT_EQ(run.status, 1) << text;
     EXPECT_EQ(Lines(run.err), 1u) << text << run.err;
     EXPECT_NE(run.err.find(c.expected), std::string::npos) << text << run.err;
@@ -418,7 +425,7 @@ TEST(Headless, ListsEveryFailedPageAndExitsOne) {
   TempFolder temp;
   const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
   std::filesystem::create_directories(temp.Path("out/h21.htm"));
-  const Run run = RunProgram({lapFile, temp.Path("out")});
+  const ProgramRun run = RunProgram({lapFile, temp.Path("out")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("class H21: "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("1 of 2 classes failed"), std::string::npos) << run.err;
@@ -426,11 +433,11 @@ TEST(Headless, ListsEveryFailedPageAndExitsOne) {
 }
 
 TEST(Headless, HelpAndVersion) {
-  const Run help = RunProgram({"--help"});
+  const ProgramRun help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: VeskExportHtml [--stylesheet FILE] [--xml] LAPFILE [OUTDIR]"),
             std::string::npos);
-  const Run version = RunProgram({"--version"});
+  const ProgramRun version = RunProgram({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("VeskExportHtml ", 0), 0u);
 }

@@ -1,17 +1,16 @@
 // The window of the export program, offscreen: every button pressed with scripted dialogs.
 #include <gtest/gtest.h>
+#include <vesk/clsVeskEventData.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <vesk/clsVeskEventData.h>
 
 #include "foundation/TextHelpers.h"
 #include "tools/exporthtml/ExportFixture.h"
