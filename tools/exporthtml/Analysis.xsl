@@ -345,7 +345,7 @@
         <xsl:otherwise><xsl:value-of select="ceiling($top div 300) * 60"/></xsl:otherwise>
       </xsl:choose>
     </xsl:variable>
-    <xsl:variable name="scale-top" select="ceiling($top div $step) * $step"/>
+    <xsl:variable name="scale-top" select="ceiling($top div $step) * $step + $step * ($top = 0)"/>
     <xsl:variable name="width" select="48 + $leg-count * 28"/>
     <figure id="chart" class="chart">
       <svg viewBox="0 0 {$width} 200" width="{$width}" height="200" role="img"
