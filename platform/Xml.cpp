@@ -1,0 +1,290 @@
+#include "platform/Xml.h"
+
+#include <libxml/entities.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/valid.h>
+#include <libxml/xmlsave.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/AtomicFile.h"
+#include <stdexcept>
+
+namespace vesk {
+namespace {
+
+// Options for documents from strangers: no network, no external DTD, no entity substitution by the
+// parser (references are expanded by Expand below, under a budget), no parser messages on stderr.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// The most text that entity references may add to one attribute value.
+constexpr size_t kExpansionBudget = 1 << 20;
+constexpr int kMaxEntityDepth = 16;
+
+struct ParserContextFree {
+  void operator()(xmlParserCtxt* ctxt) const noexcept { xmlFreeParserCtxt(ctxt); }
+};
+struct ValidContextFree {
+  void operator()(xmlValidCtxt* ctxt) const noexcept { xmlFreeValidCtxt(ctxt); }
+};
+
+std::string TrimNewline(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::string DescribeError(const xmlError* error, const char* fallback) {
+  if (error == nullptr || error->message == nullptr) return fallback;
+  std::string text = TrimNewline(error->message);
+  if (error->line > 0) text = "line " + std::to_string(error->line) + ": " + text;
+  return text;
+}
+
+void CollectValidityMessage(void* context, const char* format, ...) {
+  auto* messages = static_cast<std::string*>(context);
+  if (messages->size() > 4096) return;
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  *messages += buffer;
+}
+
+// Validates against the internal DTD subset only; an external subset is never fetched.
+bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
+  if (doc->intSubset == nullptr) return true;
+  std::unique_ptr<xmlValidCtxt, ValidContextFree> validator(xmlNewValidCtxt());
+  if (!validator) throw std::bad_alloc();
+  std::string messages;
+  validator->userData = &messages;
+  validator->error = CollectValidityMessage;
+  validator->warning = nullptr;
+  if (xmlValidateDtd(validator.get(), doc, doc->intSubset) == 1) return true;
+  error = "the document does not match its document type declaration";
+  if (!messages.empty()) error += ": " + TrimNewline(messages.substr(0, messages.find('\n')));
+  return false;
+}
+
+XmlParseResult Finish(xmlParserCtxt* ctxt, xmlDoc* parsed, const char* what) {
+  XmlParseResult result;
+  XmlDocPtr doc(parsed);
+  if (!doc || !ctxt->wellFormed) {
+    result.error = DescribeError(&ctxt->lastError, what);
+    return result;
+  }
+  if (xmlDocGetRootElement(doc.get()) == nullptr) {
+    result.error = "the document has no root element";
+    return result;
+  }
+  if (!ValidateInternalSubset(doc.get(), result.error)) return result;
+  result.document = std::move(doc);
+  return result;
+}
+
+// "#65" or "#x41" as UTF-8.
+void AppendCharacterReference(const std::string& name, std::string& out) {
+  const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+  const unsigned long code = std::strtoul(name.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    throw std::runtime_error("bad character reference &" + name + ";");
+  }
+  xmlChar buffer[8] = {};
+  const int length = xmlCopyCharMultiByte(buffer, static_cast<int>(code));
+  out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length > 0 ? length : 0));
+}
+
+
+// The replacement text of an internal entity, with its own references expanded.
+void ExpandEntityText(const xmlDoc* doc, const xmlChar* text, std::string& out, size_t& budget,
+                      int depth) {
+  if (depth > kMaxEntityDepth) throw std::runtime_error("entity references nest too deeply");
+  const char* p = reinterpret_cast<const char*>(text);
+  while (*p != '\0') {
+    const char* amp = std::strchr(p, '&');
+    const char* semi = amp ? std::strchr(amp, ';') : nullptr;
+    const size_t plain = amp && semi ? static_cast<size_t>(amp - p) : std::strlen(p);
+    if (plain > budget) throw std::runtime_error("entity expansion exceeds its limit");
+    out.append(p, plain);
+    budget -= plain;
+    if (!(amp && semi)) break;
+    const std::string name(amp + 1, semi);
+    if (!name.empty() && name[0] == '#') {
+      AppendCharacterReference(name, out);
+      p = semi + 1;
+      continue;
+    }
+    xmlEntity* entity =
+        xmlGetDocEntity(const_cast<xmlDoc*>(doc), reinterpret_cast<const xmlChar*>(name.c_str()));
+    if (entity != nullptr && entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->content) {
+      ExpandEntityText(doc, entity->content, out, budget, depth + 1);
+    } else if (entity == nullptr || entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
+      const xmlChar* predefined = entity ? entity->content : nullptr;
+      if (predefined == nullptr) throw std::runtime_error("unknown entity &" + name + ";");
+      out += reinterpret_cast<const char*>(predefined);
+    } else {
+      throw std::runtime_error("external entity &" + name + "; is not read");
+    }
+    p = semi + 1;
+  }
+}
+
+void Expand(const xmlDoc* doc, const xmlNode* list, std::string& out, size_t& budget, int depth) {
+  for (const xmlNode* n = list; n != nullptr; n = n->next) {
+    if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+      if (n->content != nullptr) out += reinterpret_cast<const char*>(n->content);
+    } else if (n->type == XML_ENTITY_REF_NODE) {
+      xmlEntity* entity = xmlGetDocEntity(const_cast<xmlDoc*>(doc), n->name);
+      if (entity == nullptr || entity->content == nullptr) {
+        throw std::runtime_error(std::string("unknown entity &") +
+                                 reinterpret_cast<const char*>(n->name) + ";");
+      }
+      if (entity->etype != XML_INTERNAL_GENERAL_ENTITY &&
+          entity->etype != XML_INTERNAL_PREDEFINED_ENTITY) {
+        throw std::runtime_error(std::string("external entity &") +
+                                 reinterpret_cast<const char*>(n->name) + "; is not read");
+      }
+      ExpandEntityText(doc, entity->content, out, budget, depth + 1);
+    }
+  }
+}
+
+std::string AttributeValue(const xmlAttr* attr) {
+  const xmlNode* first = attr->children;
+  if (first == nullptr) return std::string();
+  if (first->next == nullptr && first->type == XML_TEXT_NODE && first->content != nullptr) {
+    return reinterpret_cast<const char*>(first->content);
+  }
+  std::string value;
+  size_t budget = kExpansionBudget;
+  try {
+    Expand(attr->doc, first, value, budget, 0);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("line " + std::to_string(xmlGetLineNo(attr->parent)) + ": attribute " +
+                             reinterpret_cast<const char*>(attr->name) + ": " + e.what());
+  }
+  return value;
+}
+
+bool IsWhitespaceText(const xmlNode* node) {
+  if (node->type != XML_TEXT_NODE) return false;
+  for (const xmlChar* p = node->content; p && *p; ++p) {
+    if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') return false;
+  }
+  return true;
+}
+
+const xmlChar* Chars(std::string_view text, std::string& holder) {
+  holder.assign(text);
+  return reinterpret_cast<const xmlChar*>(holder.c_str());
+}
+
+}  // namespace
+
+std::string_view XmlNode::LocalName() const {
+  return node_->name ? reinterpret_cast<const char*>(node_->name) : std::string_view();
+}
+
+const char* XmlNode::KindName() const {
+  switch (node_->type) {
+    case XML_ELEMENT_NODE: return "element";
+    case XML_TEXT_NODE: return "text";
+    case XML_CDATA_SECTION_NODE: return "CDATA section";
+    case XML_ENTITY_REF_NODE: return "entity reference";
+    case XML_PI_NODE: return "processing instruction";
+    case XML_COMMENT_NODE: return "comment";
+    default: return "node";
+  }
+}
+
+std::vector<std::pair<std::string_view, std::string>> XmlNode::Attributes() const {
+  std::vector<std::pair<std::string_view, std::string>> out;
+  if (!IsElement()) return out;
+  for (const xmlAttr* a = node_->properties; a != nullptr; a = a->next) {
+    out.emplace_back(reinterpret_cast<const char*>(a->name), AttributeValue(a));
+  }
+  return out;
+}
+
+bool XmlNode::Attribute(std::string_view localName, std::string& value) const {
+  if (!IsElement()) return false;
+  for (const xmlAttr* a = node_->properties; a != nullptr; a = a->next) {
+    if (localName == reinterpret_cast<const char*>(a->name)) {
+      value = AttributeValue(a);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<XmlNode> XmlNode::Children() const {
+  std::vector<XmlNode> out;
+  for (const xmlNode* c = node_->children; c != nullptr; c = c->next) {
+    if (!IsWhitespaceText(c)) out.emplace_back(c);
+  }
+  return out;
+}
+
+XmlParseResult ParseXmlFile(const std::string& path) {
+  // The file is read here rather than by the parser, so that a missing file or a folder is reported
+  // plainly and the parser never opens anything itself.
+  XmlParseResult result;
+  std::string text;
+  if (!ReadWholeFile(path, text, result.error)) return result;
+  return ParseXmlText(text);
+}
+
+XmlParseResult ParseXmlText(std::string_view text) {
+  std::unique_ptr<xmlParserCtxt, ParserContextFree> ctxt(xmlNewParserCtxt());
+  if (!ctxt) throw std::bad_alloc();
+  if (text.size() > static_cast<size_t>(INT32_MAX)) {
+    XmlParseResult result;
+    result.error = "the document is too large";
+    return result;
+  }
+  xmlDoc* doc = xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr,
+                                  nullptr, kParseOptions);
+  return Finish(ctxt.get(), doc, "the text could not be parsed");
+}
+
+XmlBuilder::XmlBuilder(std::string_view rootName) {
+  document_.reset(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+  if (!document_) throw std::bad_alloc();
+  std::string holder;
+  root_ = xmlNewDocNode(document_.get(), nullptr, Chars(rootName, holder), nullptr);
+  if (root_ == nullptr) throw std::bad_alloc();
+  xmlDocSetRootElement(document_.get(), root_);
+}
+
+xmlNode* XmlBuilder::AppendElement(xmlNode* parent, std::string_view name) {
+  std::string holder;
+  xmlNode* node = xmlNewDocNode(document_.get(), nullptr, Chars(name, holder), nullptr);
+  if (node == nullptr) throw std::bad_alloc();
+  xmlAddChild(parent, node);
+  return node;
+}
+
+void XmlBuilder::SetAttribute(xmlNode* element, std::string_view name, std::string_view value) {
+  std::string nameHolder, valueHolder;
+  // xmlNewProp escapes markup characters of the value as it is written.
+  if (xmlNewProp(element, Chars(name, nameHolder), Chars(value, valueHolder)) == nullptr) {
+    throw std::bad_alloc();
+  }
+}
+
+std::string XmlBuilder::ToText() const {
+  xmlChar* buffer = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(document_.get(), &buffer, &size, "UTF-8");
+  if (buffer == nullptr) throw std::bad_alloc();
+  std::string text(reinterpret_cast<const char*>(buffer), static_cast<size_t>(size));
+  xmlFree(buffer);
+  return text;
+}
+
+}  // namespace vesk

@@ -1,0 +1,81 @@
+// A small layer over libxml2 for the lap data file and the analysis documents: move-only owners of
+// documents, read-only views of parsed nodes, and a builder for new documents.
+//
+// Documents come from strangers, so parsing never touches the network, never loads an external DTD
+// or entity, and refuses entity expansion beyond a fixed budget; a document with an internal DTD subset
+// is validated against it. Whitespace-only text between elements is dropped. Output is UTF-8.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vesk {
+
+struct XmlDocFree {
+  void operator()(xmlDoc* doc) const noexcept { xmlFreeDoc(doc); }
+};
+using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
+
+// A view of one node of a parsed document; valid while its document lives.
+class XmlNode {
+ public:
+  explicit XmlNode(const xmlNode* node) : node_(node) {}
+
+  bool IsElement() const { return node_->type == XML_ELEMENT_NODE; }
+  // The local name of an element (a namespace prefix is not part of it).
+  std::string_view LocalName() const;
+  // The line of the node in its document, for messages.
+  long Line() const { return xmlGetLineNo(node_); }
+  // What kind of node a non-element is, for messages: "comment", "text", ...
+  const char* KindName() const;
+
+  // The attributes in document order, with entity references expanded.
+  std::vector<std::pair<std::string_view, std::string>> Attributes() const;
+  // The value of the attribute with this local name, or nullopt-like false.
+  bool Attribute(std::string_view localName, std::string& value) const;
+
+  // Child nodes in document order, whitespace-only text left out.
+  std::vector<XmlNode> Children() const;
+
+ private:
+  const xmlNode* node_;
+};
+
+// A parsed document, or the reason it could not be parsed.
+struct XmlParseResult {
+  XmlDocPtr document;
+  std::string error;  // names the problem and, where the parser gives one, its line
+
+  explicit operator bool() const { return document != nullptr; }
+  XmlNode Root() const { return XmlNode(xmlDocGetRootElement(document.get())); }
+};
+
+XmlParseResult ParseXmlFile(const std::string& path);
+XmlParseResult ParseXmlText(std::string_view text);
+
+// Builds a new document element by element.
+class XmlBuilder {
+ public:
+  // A document whose root element is rootName. Throws std::bad_alloc when libxml2 cannot allocate.
+  explicit XmlBuilder(std::string_view rootName);
+
+  xmlNode* Root() const { return root_; }
+  xmlNode* AppendElement(xmlNode* parent, std::string_view name);
+  void SetAttribute(xmlNode* element, std::string_view name, std::string_view value);
+
+  // The document as UTF-8 text with its XML declaration.
+  std::string ToText() const;
+  xmlDoc* Document() const { return document_.get(); }
+  XmlDocPtr Release() { return std::move(document_); }
+
+ private:
+  XmlDocPtr document_;
+  xmlNode* root_ = nullptr;
+};
+
+}  // namespace vesk
