@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "envutil.h"
 #include "testutil.h"
 
 namespace vesk {
@@ -277,6 +278,10 @@ TEST_F(ClassDataTest, FileNameAndClassInfo) {
   cls_->Length = 4500;
   cls_->Climb = 120;
   EXPECT_EQ(cls_->ClassInfo(), "length 4500m climb 120m");
+  {
+    testing::ScopedEnv japanese("LC_ALL", "ja_JP.UTF-8");
+    EXPECT_EQ(cls_->ClassInfo(), "4500m ↑120m");
+  }
   cls_->Climb = 0;
   EXPECT_EQ(cls_->ClassInfo(), "length 4500m");
 }
