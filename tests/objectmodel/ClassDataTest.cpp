@@ -106,6 +106,11 @@ TEST_F(ClassDataTest, MergeByNameIgnoresWidthAndCaseButNotSpaces) {
   EXPECT_FALSE(cls_->AddLapObject(MakeRunner("山田 taro"), VESK_LOADMODE_MERGE_NAME));
   EXPECT_FALSE(cls_->AddLapObject(MakeRunner("YAMADA TARO"), VESK_LOADMODE_MERGE_NAME));
   EXPECT_EQ(cls_->LapCount(), 3);
+  // ASCII first, full width after.
+  cls_->AddLapObject(MakeRunner("Suzuki ＪＩＲＯ"));
+  EXPECT_FALSE(cls_->AddLapObject(MakeRunner("suzuki jiro"), VESK_LOADMODE_MERGE_NAME));
+  EXPECT_TRUE(cls_->AddLapObject(MakeRunner("suzuki jir"), VESK_LOADMODE_MERGE_NAME));
+  EXPECT_EQ(cls_->LapCount(), 5);
 }
 
 TEST_F(ClassDataTest, MergeByStartNumberTakesTheFirstMatch) {
