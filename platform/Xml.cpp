@@ -46,17 +46,6 @@ std::string DescribeError(const xmlError* error, const char* fallback) {
   return text;
 }
 
-void CollectValidityMessage(void* context, const char* format, ...) {
-  auto* messages = static_cast<std::string*>(context);
-  if (messages->size() > 4096) return;
-  char buffer[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  *messages += buffer;
-}
-
 // Validates against the internal DTD subset only; an external subset is never fetched.
 bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
   if (doc->intSubset == nullptr) return true;
@@ -64,7 +53,7 @@ bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
   if (!validator) throw std::bad_alloc();
   std::string messages;
   validator->userData = &messages;
-  validator->error = CollectValidityMessage;
+  validator->error = CollectXmlMessage;
   validator->warning = nullptr;
   if (xmlValidateDtd(validator.get(), doc, doc->intSubset) == 1) return true;
   error = "the document does not match its document type declaration";
@@ -202,6 +191,15 @@ std::string XmlSafeText(std::string_view text) {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
   });
   return ToUtf8(units);
+void CollectXmlMessage(void* context, const char* format, ...) {
+  auto* messages = static_cast<std::string*>(context);
+  if (messages->size() > 4096) return;
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  *messages += buffer;
 }
 
 std::string_view XmlNode::LocalName() const {

@@ -4,3 +4,4 @@
 #include <vesk/KeyedList.h>
 #include <vesk/VeskError.h>
 #include <vesk/VeskLapTimeConst.h>
+#include <vesk/clsVeskConfigData.h>
