@@ -1,11 +1,11 @@
 // Writing the system root as a lap data file (.tvx). Attributes are written in a fixed order, empty
 // texts and zero numbers left out where the file format allows; the file is complete or absent.
-#include <ctime>
-#include <string>
-
 #include <vesk/clsVeskCourseData.h>
 #include <vesk/clsVeskFileManager.h>
 #include <vesk/clsVeskSystem.h>
+
+#include <ctime>
+#include <string>
 
 #include "platform/AtomicFile.h"
 #include "platform/OleDate.h"
@@ -29,7 +29,9 @@ TimeValue Now() {
 }
 
 // Whole numbers of courses and controls: 0 is written as empty text.
-std::string NumberOrEmpty(int32_t value) { return value == 0 ? std::string() : std::to_string(value); }
+std::string NumberOrEmpty(int32_t value) {
+  return value == 0 ? std::string() : std::to_string(value);
+}
 
 class ElementWriter {
  public:
@@ -83,12 +85,14 @@ std::string clsVeskFileManager::BuildDocument(clsVeskSystem& system, int32_t Sav
     file.NonEmpty("username", user);
   };
   writeFile("create", meta.CreateApplication, meta.CreateDate, meta.CreateUserName);
-  writeFile("last-update", meta.LastUpdateApplication, meta.LastUpdateDate, meta.LastUpdateUserName);
+  writeFile("last-update", meta.LastUpdateApplication, meta.LastUpdateDate,
+            meta.LastUpdateUserName);
 
   const clsVeskEventData& event = *system.EventData();
   ElementWriter eventElement(builder, builder.AppendElement(builder.Root(), "event"));
   eventElement.Always("name", event.EventName);
-  if (event.EventDate != 0) eventElement.Always("date", FormatDateTimePicture(event.EventDate, kDatePicture));
+  if (event.EventDate != 0)
+    eventElement.Always("date", FormatDateTimePicture(event.EventDate, kDatePicture));
   eventElement.NonEmpty("terrain", event.Terrain);
   eventElement.NonEmpty("memo", event.Memo);
   eventElement.NonEmpty("homepage", event.OfficialSite);
@@ -126,7 +130,8 @@ std::string clsVeskFileManager::BuildDocument(clsVeskSystem& system, int32_t Sav
       for (int32_t leg = 1; leg <= runner->LegCount(); ++leg) {
         ElementWriter legElement(builder, builder.AppendElement(runnerNode, "leg"));
         legElement.Always("index", std::to_string(leg));
-        legElement.Always("laptime", runner->LapTimeToString(leg, "h\\:nn\\:ss", false, "-", "+", "X"));
+        legElement.Always("laptime",
+                          runner->LapTimeToString(leg, "h\\:nn\\:ss", false, "-", "+", "X"));
       }
     }
   }

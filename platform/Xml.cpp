@@ -191,6 +191,8 @@ std::string XmlSafeText(std::string_view text) {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
   });
   return ToUtf8(units);
+}
+
 void CollectXmlMessage(void* context, const char* format, ...) {
   auto* messages = static_cast<std::string*>(context);
   if (messages->size() > 4096) return;
