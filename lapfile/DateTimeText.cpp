@@ -14,7 +14,8 @@ namespace {
 
 // The first three fields of text split at separator, each its leading number rounded to 16 bits.
 // nullopt with fewer than three fields or a field beyond 16 bits.
-std::optional<std::array<int32_t, 3>> ThreeFields(std::string_view text, std::string_view separator) {
+std::optional<std::array<int32_t, 3>> ThreeFields(std::string_view text,
+                                                  std::string_view separator) {
   std::array<int32_t, 3> fields{};
   size_t start = 0;
   for (int i = 0; i < 3; ++i) {

@@ -1,15 +1,16 @@
 // Reading a lap data file (.tvx) into the system root.
 //
-// Everything is read from attributes; element and attribute names are compared exactly by their local
-// name. A node that is no element where an element must stand (a comment inside <classes>, say), a
-// number beyond 32 bits or a record that refuses a value ends the load; what was read before stays.
-#include <cstdint>
-#include <stdexcept>
-#include <string>
-
+// Everything is read from attributes; element and attribute names are compared exactly by their
+// local name. A node that is no element where an element must stand (a comment inside <classes>,
+// say), a number beyond 32 bits or a record that refuses a value ends the load; what was read
+// before stays.
 #include <vesk/clsVeskCourseData.h>
 #include <vesk/clsVeskFileManager.h>
 #include <vesk/clsVeskSystem.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
 
 #include "foundation/TextHelpers.h"
 #include "foundation/TimeText.h"
@@ -62,18 +63,28 @@ std::shared_ptr<clsVeskRunnerData> ReadRunner(const XmlNode& element) {
   auto runner = std::make_shared<clsVeskRunnerData>();
   for (const auto& [name, raw] : element.Attributes()) {
     const std::string value = TrimSpaces(raw);
-    if (name == "name") runner->RunnerName = value;
-    else if (name == "id") runner->StartNumber = WholeNumber(element, name, value);
-    else if (name == "ecard") runner->Ecard = WholeNumber(element, name, value);
-    else if (name == "seed") runner->Seed = value;
-    else if (name == "club") runner->ClubName = value;
+    if (name == "name")
+      runner->RunnerName = value;
+    else if (name == "id")
+      runner->StartNumber = WholeNumber(element, name, value);
+    else if (name == "ecard")
+      runner->Ecard = WholeNumber(element, name, value);
+    else if (name == "seed")
+      runner->Seed = value;
+    else if (name == "club")
+      runner->ClubName = value;
     else if (name == "start") {
       if (IsClockText(value)) runner->StartTime = ParseSignedTimeText(value, false, false, 0);
-    } else if (name == "result") runner->SetResult(value);
-    else if (name == "rank") runner->Rank = value;
-    else if (name == "sex") runner->Sex = value;
-    else if (name == "rankfix") runner->RankFix = value;
-    else if (name == "age") runner->Age = value;
+    } else if (name == "result")
+      runner->SetResult(value);
+    else if (name == "rank")
+      runner->Rank = value;
+    else if (name == "sex")
+      runner->Sex = value;
+    else if (name == "rankfix")
+      runner->RankFix = value;
+    else if (name == "age")
+      runner->Age = value;
   }
   for (const XmlNode& leg : element.Children()) {
     if (!leg.IsElement() || leg.LocalName() != "leg") continue;
@@ -98,7 +109,8 @@ bool clsVeskFileManager::LoadTolvaro2File(const std::string& FileName, int32_t L
   RaiseProgress(0);
   std::string reason;
   try {
-    const XmlParseResult parsed = FileData.empty() ? ParseXmlFile(FileName) : ParseXmlText(FileData);
+    const XmlParseResult parsed =
+        FileData.empty() ? ParseXmlFile(FileName) : ParseXmlText(FileData);
     if (!parsed) {
       reason = parsed.error;
     } else if (parsed.Root().LocalName() != "tolvaro") {
@@ -115,7 +127,8 @@ bool clsVeskFileManager::LoadTolvaro2File(const std::string& FileName, int32_t L
   return false;
 }
 
-void clsVeskFileManager::ReadDocument(clsVeskSystem& system, const XmlNode& root, int32_t LoadMode) {
+void clsVeskFileManager::ReadDocument(clsVeskSystem& system, const XmlNode& root,
+                                      int32_t LoadMode) {
   std::string fileDate;
   if (root.Attribute("filedate", fileDate)) {
     fileDate = TrimSpaces(fileDate);
@@ -128,12 +141,18 @@ void clsVeskFileManager::ReadDocument(clsVeskSystem& system, const XmlNode& root
       clsVeskEventData& event = *system.EventData();
       for (const auto& [attribute, raw] : child.Attributes()) {
         const std::string value = TrimSpaces(raw);
-        if (attribute == "name") event.EventName = value;
-        else if (attribute == "date") event.EventDate = ParseDateTimeText(value, 0);
-        else if (attribute == "terrain") event.Terrain = value;
-        else if (attribute == "memo") event.Memo = value;
-        else if (attribute == "homepage") event.OfficialSite = value;
-        else if (attribute == "filename") event.FileName = MakeFileNameKey(value);
+        if (attribute == "name")
+          event.EventName = value;
+        else if (attribute == "date")
+          event.EventDate = ParseDateTimeText(value, 0);
+        else if (attribute == "terrain")
+          event.Terrain = value;
+        else if (attribute == "memo")
+          event.Memo = value;
+        else if (attribute == "homepage")
+          event.OfficialSite = value;
+        else if (attribute == "filename")
+          event.FileName = MakeFileNameKey(value);
       }
     } else if (name == "meta" && LoadMode == VESK_LOADMODE_NORMAL) {
       clsVeskMetaData& meta = *system.MetaData();
@@ -179,13 +198,20 @@ void clsVeskFileManager::ReadClass(clsVeskSystem& system, const XmlNode& element
   std::string className, fileName;
   for (const auto& [name, raw] : element.Attributes()) {
     const std::string value = TrimSpaces(raw);
-    if (name == "name") className = value;
-    else if (name == "filename") fileName = value;
-    else if (name == "length") record->Length = WholeNumber(element, name, value);
-    else if (name == "climb") record->Climb = WholeNumber(element, name, value);
-    else if (name == "controls") record->ControlCount = WholeNumber(element, name, value);
-    else if (name == "course") record->CourseNum = WholeNumber(element, name, value);
-    else if (name == "cutoffrank") record->CutOffRank = WholeNumber(element, name, value);
+    if (name == "name")
+      className = value;
+    else if (name == "filename")
+      fileName = value;
+    else if (name == "length")
+      record->Length = WholeNumber(element, name, value);
+    else if (name == "climb")
+      record->Climb = WholeNumber(element, name, value);
+    else if (name == "controls")
+      record->ControlCount = WholeNumber(element, name, value);
+    else if (name == "course")
+      record->CourseNum = WholeNumber(element, name, value);
+    else if (name == "cutoffrank")
+      record->CutOffRank = WholeNumber(element, name, value);
   }
   record->SetClassName(className);
   const std::string fileKey = MakeFileNameKey(fileName);
@@ -207,8 +233,10 @@ void clsVeskFileManager::ReadCourse(clsVeskSystem& system, const XmlNode& elemen
   try {
     for (const auto& [name, raw] : element.Attributes()) {
       const std::string value = TrimSpaces(raw);
-      if (name == "number") course->SetCourseIndex(WholeNumber(element, name, value));
-      else if (name == "controls") course->SetControlCount(WholeNumber(element, name, value));
+      if (name == "number")
+        course->SetCourseIndex(WholeNumber(element, name, value));
+      else if (name == "controls")
+        course->SetControlCount(WholeNumber(element, name, value));
     }
   } catch (const VeskError& e) {
     throw ReadError(Where(element) + "course: " + e.what());

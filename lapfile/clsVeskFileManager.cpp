@@ -1,8 +1,7 @@
 #include <vesk/clsVeskFileManager.h>
+#include <vesk/clsVeskSystem.h>
 
 #include <algorithm>
-
-#include <vesk/clsVeskSystem.h>
 
 #include "foundation/TextHelpers.h"
 #include "resources/StringTable.h"
@@ -35,7 +34,8 @@ bool clsVeskFileManager::LoadLapFile(const std::string& FileName, int32_t LapFil
 
 bool clsVeskFileManager::SaveLapFile(const std::string& FileName, int32_t LapFileType,
                                      int32_t SaveMode) {
-  if (LapFileType != VESK_FILETYPE_AUTODETECT && LapFileType != VESK_FILETYPE_TOLVARO2) return false;
+  if (LapFileType != VESK_FILETYPE_AUTODETECT && LapFileType != VESK_FILETYPE_TOLVARO2)
+    return false;
   return SaveTolvaro2File(FileName, SaveMode);
 }
 

@@ -1,23 +1,23 @@
-// clsVeskFileManager loads lap data files into its system root and saves the root to lap data files.
-// Each clsVeskSystem owns exactly one, made with the root and handed out by its FileControl(); the
-// file manager refers back to the root without keeping it alive.
+// clsVeskFileManager loads lap data files into its system root and saves the root to lap data
+// files. Each clsVeskSystem owns exactly one, made with the root and handed out by its
+// FileControl(); the file manager refers back to the root without keeping it alive.
 //
-// Loading reports failure by a false result and the root's ErrorComment() ("Unknown format" when the
-// type could not be detected, "Cannot open the file" + CR LF + the reason when the document could not
-// be read); saving by its false result only. A save is complete or absent: a failed save leaves an
-// existing file untouched.
+// Loading reports failure by a false result and the root's ErrorComment() ("Unknown format" when
+// the type could not be detected, "Cannot open the file" + CR LF + the reason when the document
+// could not be read); saving by its false result only. A save is complete or absent: a failed save
+// leaves an existing file untouched.
 #pragma once
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include <vesk/Export.h>
 #include <vesk/VeskLapFileLoadModeCosnt.h>
 #include <vesk/VeskLapFileSaveModeCosnt.h>
 #include <vesk/VeskLapFileTypeConst.h>
 #include <vesk/clsVeskFileManagerEvents.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -28,10 +28,11 @@ struct FileManagerTestPeer;
 
 class VESK_EXPORT clsVeskFileManager {
  public:
-  // Reads the lap data file FileName, or the document text FileData when that is not empty (FileName
-  // then only names it). In VESK_LOADMODE_NORMAL the root is cleared first.
+  // Reads the lap data file FileName, or the document text FileData when that is not empty
+  // (FileName then only names it). In VESK_LOADMODE_NORMAL the root is cleared first.
   bool LoadLapFile(const std::string& FileName, int32_t LapFileType = VESK_FILETYPE_AUTODETECT,
-                   int32_t LoadMode = VESK_LOADMODE_NORMAL, const std::string& FileData = std::string());
+                   int32_t LoadMode = VESK_LOADMODE_NORMAL,
+                   const std::string& FileData = std::string());
   bool SaveLapFile(const std::string& FileName, int32_t LapFileType = VESK_FILETYPE_AUTODETECT,
                    int32_t SaveMode = VESK_SAVEMODE_NORMAL);
 

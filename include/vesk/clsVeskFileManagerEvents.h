@@ -1,11 +1,11 @@
 // The events a file manager raises while it loads a lap data file. A host derives from this class,
-// overrides what it wants to hear, and connects an instance with clsVeskFileManager::Connect. Events
-// arrive synchronously, in the order raised, on the thread that called LoadLapFile.
+// overrides what it wants to hear, and connects an instance with clsVeskFileManager::Connect.
+// Events arrive synchronously, in the order raised, on the thread that called LoadLapFile.
 #pragma once
 
-#include <cstdint>
-
 #include <vesk/Export.h>
+
+#include <cstdint>
 
 namespace vesk {
 

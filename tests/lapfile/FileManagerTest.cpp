@@ -1,6 +1,5 @@
-#include <vesk/VeskSystem.h>
-
 #include <gtest/gtest.h>
+#include <vesk/VeskSystem.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,8 +36,8 @@ class FileManagerTest : public ::testing::Test {
     files_ = system_->FileControl();
     log_ = std::make_shared<EventLog>();
     files_->Connect(log_);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vesk_filemanager_" + std::to_string(::getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("vesk_filemanager_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -66,7 +65,8 @@ TEST_F(FileManagerTest, LoadsAFileAndRaisesItsEventsInOrder) {
   std::ofstream(path) << Document(
       "<event name=\"Spring Cup\" date=\"2006/05/14\"/><classes>"
       "<class name=\"H21\" controls=\"2\"><runner name=\"B\" result=\"1:10:00\"/>"
-      "<runner name=\"A\" result=\"1:00:00\"><leg index=\"1\" laptime=\"0:05:12\"/></runner></class>"
+      "<runner name=\"A\" result=\"1:00:00\"><leg index=\"1\" "
+      "laptime=\"0:05:12\"/></runner></class>"
       "<class name=\"D21\"/><class name=\"H35\"/></classes>");
   ASSERT_TRUE(files_->LoadLapFile(path));
   EXPECT_EQ(log_->text, "start 0 33 67 100 100 finish:1");
@@ -126,18 +126,21 @@ TEST_F(FileManagerTest, BadFilesFailCleanlyWithTheReason) {
       {"malformed", "<tolvaro><classes></tolvaro>", "line 1"},
       {"wrong root", "<Tolvaro/>", ""},
       {"comment inside classes", Document("<classes>\n<!-- x -->\n</classes>"), "line 2"},
-      {"number beyond 32 bits", Document("<classes><class name=\"H\" length=\"99999999999\"/></classes>"),
-       "out of range"},
+      {"number beyond 32 bits",
+       Document("<classes><class name=\"H\" length=\"99999999999\"/></classes>"), "out of range"},
       {"10 MB attribute", Document("<event name=\"" + std::string(10 << 20, 'a') + "\"/>"), ""},
       {"invalid UTF-8", Document("<event name=\"\xff\xfe\"/>"), "line 1"},
       {"empty file", "", ""},
-      {"billion laughs", "<?xml version=\"1.0\"?>" + laughs + "]><tolvaro><event name=\"&k;\"/></tolvaro>",
+      {"billion laughs",
+       "<?xml version=\"1.0\"?>" + laughs + "]><tolvaro><event name=\"&k;\"/></tolvaro>", ""},
+      {"external entity",
+       "<?xml version=\"1.0\"?><!DOCTYPE tolvaro [<!ELEMENT tolvaro ANY>"
+       "<!ATTLIST tolvaro x CDATA #IMPLIED><!ENTITY e SYSTEM \"file://" +
+           secret + "\">]><tolvaro x=\"&e;\">&e;</tolvaro>",
        ""},
-      {"external entity", "<?xml version=\"1.0\"?><!DOCTYPE tolvaro [<!ELEMENT tolvaro ANY>"
-                          "<!ATTLIST tolvaro x CDATA #IMPLIED><!ENTITY e SYSTEM \"file://" + secret +
-                          "\">]><tolvaro x=\"&e;\">&e;</tolvaro>", ""},
-      {"leg index beyond every leg", Document("<classes><class name=\"H\"><runner name=\"A\">"
-                                              "<leg index=\"-1\" laptime=\"1:00\"/></runner></class></classes>"),
+      {"leg index beyond every leg",
+       Document("<classes><class name=\"H\"><runner name=\"A\">"
+                "<leg index=\"-1\" laptime=\"1:00\"/></runner></class></classes>"),
        "leg"},
   };
   for (const Case& c : cases) {
@@ -152,6 +155,7 @@ TEST_F(FileManagerTest, BadFilesFailCleanlyWithTheReason) {
     EXPECT_EQ(log_->text.substr(0, 8), "start 0 ") << c.name;
     EXPECT_EQ(log_->text.substr(log_->text.size() - 8), "finish:0") << c.name;
   }
+  log_->text.clear();
   EXPECT_FALSE(files_->LoadLapFile(Path("missing.tvx")));
   EXPECT_EQ(log_->text, "start 0 finish:0");
   EXPECT_EQ(system_->ErrorComment().rfind("Cannot open the file\r\n", 0), 0u);
@@ -159,8 +163,9 @@ TEST_F(FileManagerTest, BadFilesFailCleanlyWithTheReason) {
 }
 
 TEST_F(FileManagerTest, AFailedLoadKeepsWhatWasReadBefore) {
-  EXPECT_FALSE(LoadText("<event name=\"E\"/><classes><class name=\"H21\"><runner name=\"A\"/>"
-                        "</class><!-- stop --></classes>"));
+  EXPECT_FALSE(
+      LoadText("<event name=\"E\"/><classes><class name=\"H21\"><runner name=\"A\"/>"
+               "</class><!-- stop --></classes>"));
   EXPECT_EQ(system_->EventData()->EventName, "E");
   EXPECT_EQ(system_->ClassData("H21")->LapCount(), 1);
 }
@@ -181,7 +186,8 @@ TEST_F(FileManagerTest, ReadsValuesByTheFileRules) {
       "<class name=\"H21\" length=\"99\"><runner name=\"B\"/></class></classes>"
       "<courses><course number=\"\" controls=\"2\"><control index=\"1\" unit-number=\"\"/>"
       "<control index=\"2\" unit-number=\"31\"/></course>"
-      "<course number=\"\" controls=\"1\"><control index=\"1\" unit-number=\"77\"/></course></courses>"));
+      "<course number=\"\" controls=\"1\"><control index=\"1\" "
+      "unit-number=\"77\"/></course></courses>"));
   const auto meta = system_->MetaData();
   EXPECT_EQ(meta->CreateApplication, "App");
   EXPECT_EQ(meta->CreateUserName, "");
@@ -210,13 +216,15 @@ TEST_F(FileManagerTest, ReadsValuesByTheFileRules) {
 }
 
 TEST_F(FileManagerTest, AppendModeKeepsEventAndMergesClasses) {
-  ASSERT_TRUE(LoadText("<event name=\"First\"/><classes><class name=\"H21\"><runner name=\"A\"/>"
-                       "</class></classes><courses><course number=\"1\" controls=\"1\">"
-                       "<control index=\"1\" unit-number=\"31\"/></course></courses>"));
-  ASSERT_TRUE(LoadText("<event name=\"Second\"/><classes><class name=\"h21\"><runner name=\"B\"/>"
-                       "</class></classes><courses><course number=\"1\" controls=\"1\">"
-                       "<control index=\"1\" unit-number=\"99\"/></course></courses>",
-                       VESK_LOADMODE_APPEND));
+  ASSERT_TRUE(
+      LoadText("<event name=\"First\"/><classes><class name=\"H21\"><runner name=\"A\"/>"
+               "</class></classes><courses><course number=\"1\" controls=\"1\">"
+               "<control index=\"1\" unit-number=\"31\"/></course></courses>"));
+  ASSERT_TRUE(
+      LoadText("<event name=\"Second\"/><classes><class name=\"h21\"><runner name=\"B\"/>"
+               "</class></classes><courses><course number=\"1\" controls=\"1\">"
+               "<control index=\"1\" unit-number=\"99\"/></course></courses>",
+               VESK_LOADMODE_APPEND));
   EXPECT_EQ(system_->EventData()->EventName, "First");
   EXPECT_EQ(system_->ClassCount(), 1);
   EXPECT_EQ(system_->ClassData("H21")->LapCount(), 2);
@@ -227,7 +235,8 @@ TEST_F(FileManagerTest, SavesInTheFileLayout) {
   const std::string path = Path("out.dat");
   ASSERT_TRUE(files_->SaveLapFile(path));
   const std::string empty = ReadBack(path);
-  EXPECT_NE(empty.find("<meta/><event name=\"\"/><classes/><courses/></tolvaro>"), std::string::npos)
+  EXPECT_NE(empty.find("<meta/><event name=\"\"/><classes/><courses/></tolvaro>"),
+            std::string::npos)
       << empty;
   EXPECT_NE(empty.find("<tolvaro version=\"2.00\" filedate=\""), std::string::npos) << empty;
 
@@ -250,8 +259,9 @@ TEST_F(FileManagerTest, SavesInTheFileLayout) {
                         "<leg index=\"2\" laptime=\"+\"/></runner>"),
             std::string::npos)
       << normal;
-  EXPECT_NE(normal.find("<course number=\"\" controls=\"1\"><control index=\"1\" unit-number=\"\"/>"),
-            std::string::npos)
+  EXPECT_NE(
+      normal.find("<course number=\"\" controls=\"1\"><control index=\"1\" unit-number=\"\"/>"),
+      std::string::npos)
       << normal;
   ASSERT_TRUE(files_->SaveLapFile(path, VESK_FILETYPE_TOLVARO2, 2));  // like NORMAL
   EXPECT_EQ(ReadBack(path).find("rankfix"), std::string::npos);

@@ -1,7 +1,7 @@
-// Saving any event built through the public objects and loading it again gives back every saved field.
-#include <vesk/VeskSystem.h>
-
+// Saving any event built through the public objects and loading it again gives back every saved
+// field.
 #include <gtest/gtest.h>
+#include <vesk/VeskSystem.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -88,23 +88,23 @@ class EventGenerator {
   double DateTime() { return Pick(3) ? 0 : 36526 + Below(9000) + Seconds(0, 86399); }
   // Texts as people type them: never with spaces at either end, which a load trims.
   std::string Text() {
-    static const char* const kTexts[] = {"",       "Anna Berg",  "Ｍ２１Ａ",       "山田 太郎",
-                                         "<&\"'>", "Ökull IF",   "a\tb",           "😀 Club",
-                                         "x",      "ＯＫ　クラブ", "line\nbreak",    "1,000"};
+    static const char* const kTexts[] = {"",       "Anna Berg",    "Ｍ２１Ａ",    "山田 太郎",
+                                         "<&\"'>", "Ökull IF",     "a\tb",        "😀 Club",
+                                         "x",      "ＯＫ　クラブ", "line\nbreak", "1,000"};
     return kTexts[Below(12)];
   }
 
   std::mt19937 random_;
 };
 
-// Everything a save keeps of a runner, as one text, so runners can be compared as sets: a load sorts
-// them by result, and ties may come back in another order.
+// Everything a save keeps of a runner, as one text, so runners can be compared as sets: a load
+// sorts them by result, and ties may come back in another order.
 std::string Describe(const clsVeskRunnerData& r, bool full) {
   std::ostringstream out;
-  out << r.RunnerName << "|" << r.ClubName << "|" << r.Rank << "|" << r.StartNumber << "|" << r.Ecard
-      << "|" << std::llround(r.StartTime * 86400) << "|" << (full ? r.RankFix : "") << "|" << r.Seed
-      << "|" << (full ? r.Age : "") << "|" << r.Sex << "|" << r.Result() << "|" << r.ResultSortKey()
-      << "|" << r.LegCount();
+  out << r.RunnerName << "|" << r.ClubName << "|" << r.Rank << "|" << r.StartNumber << "|"
+      << r.Ecard << "|" << std::llround(r.StartTime * 86400) << "|" << (full ? r.RankFix : "")
+      << "|" << r.Seed << "|" << (full ? r.Age : "") << "|" << r.Sex << "|" << r.Result() << "|"
+      << r.ResultSortKey() << "|" << r.LegCount();
   for (int leg = 1; leg <= r.LegCount(); ++leg) out << "," << std::llround(r.LapTime(leg) * 86400);
   return out.str();
 }
@@ -117,9 +117,9 @@ std::vector<std::string> Runners(const clsVeskClassData& data, bool full) {
 }
 
 TEST(RoundTripTest, SaveThenLoadKeepsEverySavedField) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("vesk_roundtrip_" + std::to_string(::getpid()) + ".tvx"))
-          .string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("vesk_roundtrip_" + std::to_string(::getpid()) + ".tvx"))
+                               .string();
   for (uint32_t seed = 1; seed <= 60; ++seed) {
     EventGenerator generator(seed);
     const auto original = generator.Make();
@@ -166,7 +166,8 @@ TEST(RoundTripTest, SaveThenLoadKeepsEverySavedField) {
       const auto &x = *original->CourseData(c), &y = *loaded->CourseData(c);
       EXPECT_EQ(x.CourseIndex(), y.CourseIndex()) << seed;
       ASSERT_EQ(x.ControlCount(), y.ControlCount()) << seed;
-      for (int i = 1; i <= x.ControlCount(); ++i) EXPECT_EQ(x.ControlNum(i), y.ControlNum(i)) << seed;
+      for (int i = 1; i <= x.ControlCount(); ++i)
+        EXPECT_EQ(x.ControlNum(i), y.ControlNum(i)) << seed;
     }
   }
   std::filesystem::remove(path);
