@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libicu-dev libxml2-dev libxslt1-dev libxml2-utils
+  libicu-dev libxml2-dev libxslt1-dev libxml2-utils xsltproc
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -3,4 +3,14 @@
 
 #include <vesk/KeyedList.h>
 #include <vesk/VeskError.h>
+#include <vesk/VeskLapFileLoadModeCosnt.h>
 #include <vesk/VeskLapTimeConst.h>
+#include <vesk/VeskObjectType.h>
+#include <vesk/clsVeskClassData.h>
+#include <vesk/clsVeskCourseData.h>
+#include <vesk/clsVeskEventData.h>
+#include <vesk/clsVeskMetaData.h>
+#include <vesk/clsVeskObjectKey.h>
+#include <vesk/clsVeskRunnerData.h>
+#include <vesk/clsVeskSegmentData.h>
+#include <vesk/clsVeskSystem.h>

@@ -1,0 +1,34 @@
+// clsVeskMetaData records which application and user created and last updated the lap data file.
+// The root creates one on creation and on every Clear and hands it out through MetaData; the lap
+// data file reader and writer fill and read it. Plain fields only.
+#pragma once
+
+#include <vesk/Export.h>
+#include <vesk/VeskLapTimeConst.h>
+
+#include <memory>
+#include <string>
+
+namespace vesk {
+
+class clsVeskSystem;
+
+class VESK_EXPORT clsVeskMetaData {
+ public:
+  std::string CreateApplication;
+  TimeValue CreateDate = 0;
+  std::string CreateUserName;
+  std::string LastUpdateApplication;
+  TimeValue LastUpdateDate = 0;
+  std::string LastUpdateUserName;
+
+ private:
+  friend class clsVeskSystem;
+
+  clsVeskMetaData() = default;
+  static std::shared_ptr<clsVeskMetaData> Create() {
+    return std::shared_ptr<clsVeskMetaData>(new clsVeskMetaData());
+  }
+};
+
+}  // namespace vesk

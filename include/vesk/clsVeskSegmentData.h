@@ -1,0 +1,48 @@
+// clsVeskSegmentData is a run of at least three consecutive control points that two or more courses
+// share, found by clsVeskSystem::MakeSegmentSet. Its name is its control numbers joined by "-", the
+// start written "S" and the finish "F" ("S-31-45", "50-60-70-F"); ControlCount is the number of
+// points strictly inside it. TargetClassList names the classes that run it, one entry
+// "ClassName;FirstLeg" per class stored under the key ClassName, FirstLeg being the number of the
+// segment's first leg in that class's course. Segments keep class names as text: a class renamed or
+// removed afterwards is no longer found through the segment.
+#pragma once
+
+#include <vesk/Export.h>
+#include <vesk/KeyedList.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+class clsVeskSystem;
+
+class VESK_EXPORT clsVeskSegmentData {
+ public:
+  // Readable and replaceable by callers; created empty with the segment.
+  std::shared_ptr<KeyedList<std::string>> TargetClassList =
+      std::make_shared<KeyedList<std::string>>();
+
+  int32_t ControlCount() const { return controlCount_; }
+  const std::string& SegmentName() const { return segmentName_; }
+
+ private:
+  friend class clsVeskSystem;
+
+  clsVeskSegmentData() = default;
+  static std::shared_ptr<clsVeskSegmentData> Create() {
+    return std::shared_ptr<clsVeskSegmentData>(new clsVeskSegmentData());
+  }
+
+  void SetSystemObject(const std::shared_ptr<clsVeskSystem>& System) { parent_ = System; }
+  void SetControlCount(int32_t Value) { controlCount_ = Value; }
+  void SetSegmentName(std::string_view Value) { segmentName_.assign(Value); }
+
+  std::weak_ptr<clsVeskSystem> parent_;
+  int32_t controlCount_ = 0;
+  std::string segmentName_;
+};
+
+}  // namespace vesk

@@ -1,0 +1,104 @@
+#include "platform/Xslt.h"
+
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "platform/Xml.h"
+
+namespace vesk {
+namespace {
+
+struct StyleSheetFree {
+  void operator()(xsltStylesheet* style) const noexcept { xsltFreeStylesheet(style); }
+};
+struct TransformContextFree {
+  void operator()(xsltTransformContext* ctxt) const noexcept { xsltFreeTransformContext(ctxt); }
+};
+struct SecurityPrefsFree {
+  void operator()(xsltSecurityPrefs* prefs) const noexcept { xsltFreeSecurityPrefs(prefs); }
+};
+
+void CollectMessage(void* context, const char* format, ...) {
+  auto* messages = static_cast<std::string*>(context);
+  if (messages->size() > 4096) return;
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  *messages += buffer;
+}
+
+// The processor's messages on one line.
+std::string OneLine(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  return text.empty() ? "the transformation failed" : text;
+}
+
+std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> LockedDownPrefs() {
+  std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> prefs(xsltNewSecurityPrefs());
+  if (!prefs) throw std::bad_alloc();
+  for (xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+    xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
+  }
+  return prefs;
+}
+
+}  // namespace
+
+XsltOutcome TransformWithStyleSheet(const std::string& styleSheetPath, const xmlDoc* source) {
+  XsltOutcome outcome;
+  XmlParseResult parsed = ParseXmlFile(styleSheetPath);
+  if (!parsed) {
+    outcome.error = "style sheet " + styleSheetPath + ": " + parsed.error;
+    return outcome;
+  }
+  // xsltParseStylesheetDoc takes the document; it is freed with the style sheet.
+  std::unique_ptr<xsltStylesheet, StyleSheetFree> style(
+      xsltParseStylesheetDoc(parsed.document.get()));
+  if (!style) {
+    outcome.error = "style sheet " + styleSheetPath + ": not a usable XSLT style sheet";
+    return outcome;
+  }
+  parsed.document.release();
+
+  const auto prefs = LockedDownPrefs();
+  xmlDoc* input = const_cast<xmlDoc*>(source);
+  std::unique_ptr<xsltTransformContext, TransformContextFree> ctxt(
+      xsltNewTransformContext(style.get(), input));
+  if (!ctxt) throw std::bad_alloc();
+  std::string messages;
+  xsltSetTransformErrorFunc(ctxt.get(), &messages, CollectMessage);
+  xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get());
+
+  XmlDocPtr result(xsltApplyStylesheetUser(style.get(), input, nullptr, nullptr, nullptr, ctxt.get()));
+  if (!result || ctxt->state != XSLT_STATE_OK) {
+    outcome.error = "style sheet " + styleSheetPath + ": " + OneLine(messages);
+    return outcome;
+  }
+  xmlChar* text = nullptr;
+  int length = 0;
+  if (xsltSaveResultToString(&text, &length, result.get(), style.get()) != 0) {
+    outcome.error = "style sheet " + styleSheetPath + ": the result could not be written out";
+    return outcome;
+  }
+  if (text != nullptr) {
+    outcome.output.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+    xmlFree(text);
+  }
+  outcome.ok = true;
+  return outcome;
+}
+
+}  // namespace vesk

@@ -1,0 +1,67 @@
+#include "platform/Xslt.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Xml.h"
+
+namespace vesk {
+namespace {
+
+class XsltTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / "vesk_xslt_test";
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string StyleSheet(const std::string& name, const std::string& body) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path) << "<xsl:stylesheet version=\"1.0\" "
+                           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                        << body << "</xsl:stylesheet>";
+    return path;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(XsltTest, TransformsIntoHtml) {
+  const auto input = ParseXmlText("<each-analyzed-data event-name=\"Spring Cup 山\"/>");
+  ASSERT_TRUE(input) << input.error;
+  const std::string sheet = StyleSheet(
+      "page.xsl",
+      "<xsl:output method=\"html\" encoding=\"UTF-8\"/><xsl:template match=\"/\"><html><body><h1>"
+      "<xsl:value-of select=\"each-analyzed-data/@event-name\"/></h1></body></html></xsl:template>");
+  const XsltOutcome outcome = TransformWithStyleSheet(sheet, input.document.get());
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_NE(outcome.output.find("<h1>Spring Cup 山</h1>"), std::string::npos) << outcome.output;
+}
+
+TEST_F(XsltTest, RefusesWritesAndReportsBadSheets) {
+  const auto input = ParseXmlText("<r/>");
+  const std::string target = (folder_ / "written.txt").string();
+  const std::string writer = StyleSheet(
+      "writer.xsl",
+      "<xsl:template match=\"/\"><xsl:document href=\"" + target +
+          "\" method=\"text\">x</xsl:document><out/></xsl:template>");
+  const XsltOutcome written = TransformWithStyleSheet(writer, input.document.get());
+  EXPECT_FALSE(written.ok);
+  EXPECT_NE(written.error.find("refused"), std::string::npos) << written.error;
+  EXPECT_FALSE(std::filesystem::exists(target));
+
+  const XsltOutcome missing =
+      TransformWithStyleSheet((folder_ / "missing.xsl").string(), input.document.get());
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.error.find("missing.xsl"), std::string::npos) << missing.error;
+
+  std::ofstream((folder_ / "broken.xsl").string()) << "<not-a-style-sheet/>";
+  EXPECT_FALSE(TransformWithStyleSheet((folder_ / "broken.xsl").string(), input.document.get()).ok);
+}
+
+}  // namespace
+}  // namespace vesk
