@@ -7,6 +7,7 @@
 #include <vesk/VeskLapTimeConst.h>
 #include <vesk/VeskObjectType.h>
 #include <vesk/clsVeskClassData.h>
+#include <vesk/clsVeskConfigData.h>
 #include <vesk/clsVeskCourseData.h>
 #include <vesk/clsVeskEventData.h>
 #include <vesk/clsVeskMetaData.h>

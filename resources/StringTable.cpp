@@ -1,0 +1,42 @@
+#include "resources/StringTable.h"
+
+#include "platform/UserLanguage.h"
+
+namespace vesk {
+namespace {
+
+struct TableEntry {
+  int32_t number;
+  const char* english;
+  const char* japanese;
+};
+
+constexpr TableEntry kStrings[] = {
+    {101, "climb ", "↑"},
+    {102, "length ", " "},
+    {103, "Unknown format", "ファイルタイプ判別に失敗しました"},
+    {104, "Cannot open the file", "ファイルを開けません"},
+    {105, "Just moment", "しばらくお待ちください"},
+    {106, "No data", "データがありません"},
+    {107, "None class", "クラスがありません"},
+    {108, "Select a class", "選択してください"},
+    {109, "Other ...", "その他 ..."},
+    {110, "Just moment ...", "解析中です ..."},
+    {111, "Open a file", "ファイルを開く"},
+    {112, "Tolvaro 2 Data File (*.tvx)", "トルバロ２ファイル (*.tvx)"},
+    {113, "Rank", "順位"},
+    {114, "Name", "氏名"},
+    {115, "Result", "記録"},
+    {116, "Club", "所属"},
+};
+
+}  // namespace
+
+std::string LoadResString(int32_t Number) {
+  for (const TableEntry& entry : kStrings) {
+    if (entry.number == Number) return IsJapaneseUser() ? entry.japanese : entry.english;
+  }
+  return std::string();
+}
+
+}  // namespace vesk
