@@ -86,6 +86,16 @@ TEST_F(SegmentFixture, SexOptionAndResults) {
   EXPECT_EQ(r->DataSetName(), "31-45-62");
 }
 
+TEST_F(SegmentFixture, MissingLapNeverGivesATime) {
+  // Later laps of more than a day must not turn the incomplete run into a time.
+  auto m3 = Event::Runner(m, "m3", {100, NODATA, 100, 90, 60});
+  m3->SetLapTime(3, 1.2);
+  auto a = segment->Analyzer();
+  ASSERT_EQ(a->FullSetCount(), 4);
+  EXPECT_EQ(a->FullSetItem(3)->RunnerName(), "m3");
+  EXPECT_EQ(a->FullSetItem(3)->Result(), "DISQ");
+}
+
 TEST_F(SegmentFixture, RenamedClassFails) {
   e.root->RenameClass("W21", "W21A");
   EXPECT_VESK_ERROR(segment->Analyzer(), VeskErrorCode::ObjectNotSet);
