@@ -107,12 +107,12 @@ void clsVeskAnalyzer::RankLaps(CclsSort& sorter, int32_t legs) {
   for (int32_t l = 1; l <= legs; ++l) {
     sorter.Clear();
     for (const RecordPtr& record : selected_) {
-      if (record->isValidLapTime_[l]) sorter.AddObject(record->LapTime(l), record);
+      if (record->legs_[l].isValidLapTime) sorter.AddObject(record->LapTime(l), record);
     }
     sorter.CalcRankOrder();
     int32_t position = 0;
     ForEachLine(sorter, [&](const CclsSortLine& line, RecordPtr record) {
-      record->lapRank_[l] = line.RankOrder;
+      record->legs_[l].lapRank = line.RankOrder;
       if (++position <= clsVeskAnalyzedGeneralData::kUpperLapRanks) {
         general.SetUpperLapObject(l, position, std::move(record));
       }
@@ -125,13 +125,13 @@ void clsVeskAnalyzer::RankSplits(CclsSort& sorter, int32_t legs) {
     sorter.Clear();
     for (const RecordPtr& record : selected_) {
       // A split at a skipped control (-1) is valid but has no time to rank.
-      if (record->isValidSplitTime_[l] && record->splitTime_[l] > 0) {
-        sorter.AddObject(record->splitTime_[l], record);
+      if (record->legs_[l].isValidSplitTime && record->legs_[l].splitTime > 0) {
+        sorter.AddObject(record->legs_[l].splitTime, record);
       }
     }
     sorter.CalcRankOrder();
     ForEachLine(sorter, [&](const CclsSortLine& line, const RecordPtr& record) {
-      record->splitRank_[l] = line.RankOrder;
+      record->legs_[l].splitRank = line.RankOrder;
     });
   }
 }
@@ -142,18 +142,18 @@ bool clsVeskAnalyzer::ModifyLapTimes(int32_t legs) {
   for (const RecordPtr& record : selected_) {
     Record& a = *record;
     for (int32_t l = 1; l <= legs; ++l) {
-      if (a.isValidLapTime_[l]) {
-        a.modifiedLapTime_[l] = a.LapTime(l);
-      } else if (a.totalLapTo_[l] == l) {
+      if (a.legs_[l].isValidLapTime) {
+        a.legs_[l].modifiedLapTime = a.LapTime(l);
+      } else if (a.legs_[l].totalLapTo == l) {
         // The last leg of a span: its lap time covers legs s..l and is spread over them in
         // proportion to their shares, or evenly when the shares are all 0.
         spans = true;
-        const int32_t s = a.totalLapFrom_[l];
+        const int32_t s = a.legs_[l].totalLapFrom;
         float weight = 0;
         for (int32_t j = s; j <= l; ++j) weight = weight + general.LegLength(j);
         const TimeValue lap = a.LapTime(l);
         for (int32_t k = s; k <= l; ++k) {
-          a.modifiedLapTime_[k] =
+          a.legs_[k].modifiedLapTime =
               weight == 0 ? lap / (l - s + 1)
                           : CheckedNumber(general.LegLength(k) * lap / weight, "modified lap time");
         }
@@ -168,9 +168,9 @@ void clsVeskAnalyzer::RankModifiedTimes(CclsSort& sorter, int32_t legs, bool spa
     for (const RecordPtr& record : selected_) {
       Record& a = *record;
       for (int32_t l = 1; l <= legs; ++l) {
-        if (a.splitTime_[l] > 0) a.modifiedSplitTime_[l] = a.splitTime_[l];
-        a.modifiedLapRank_[l] = a.lapRank_[l];
-        a.modifiedSplitRank_[l] = a.splitRank_[l];
+        if (a.legs_[l].splitTime > 0) a.legs_[l].modifiedSplitTime = a.legs_[l].splitTime;
+        a.legs_[l].modifiedLapRank = a.legs_[l].lapRank;
+        a.legs_[l].modifiedSplitRank = a.legs_[l].splitRank;
       }
     }
     return;
@@ -178,33 +178,34 @@ void clsVeskAnalyzer::RankModifiedTimes(CclsSort& sorter, int32_t legs, bool spa
   for (int32_t l = 1; l <= legs; ++l) {
     sorter.Clear();
     for (const RecordPtr& record : selected_) {
-      if (record->modifiedLapTime_[l] > 0) sorter.AddObject(record->modifiedLapTime_[l], record);
+      if (record->legs_[l].modifiedLapTime > 0)
+        sorter.AddObject(record->legs_[l].modifiedLapTime, record);
     }
     sorter.CalcRankOrder();
     ForEachLine(sorter, [&](const CclsSortLine& line, const RecordPtr& record) {
-      record->modifiedLapRank_[l] = line.RankOrder;
+      record->legs_[l].modifiedLapRank = line.RankOrder;
     });
   }
   for (int32_t l = 1; l <= legs; ++l) {
     sorter.Clear();
     for (const RecordPtr& record : selected_) {
       Record& a = *record;
-      if (!a.isValidSplitTime_[l]) continue;
-      if (a.splitTime_[l] > 0) {
-        a.modifiedSplitTime_[l] = a.splitTime_[l];
+      if (!a.legs_[l].isValidSplitTime) continue;
+      if (a.legs_[l].splitTime > 0) {
+        a.legs_[l].modifiedSplitTime = a.legs_[l].splitTime;
       } else {
         // A skipped control: its split is built from the spread lap times.
-        if (a.totalLapFrom_[l] < 1) continue;
-        a.modifiedSplitTime_[l] =
-            l == 1 ? a.modifiedLapTime_[1]
-                   : CheckedNumber(a.modifiedLapTime_[l] + a.modifiedSplitTime_[l - 1],
+        if (a.legs_[l].totalLapFrom < 1) continue;
+        a.legs_[l].modifiedSplitTime =
+            l == 1 ? a.legs_[1].modifiedLapTime
+                   : CheckedNumber(a.legs_[l].modifiedLapTime + a.legs_[l - 1].modifiedSplitTime,
                                    "modified split time");
       }
-      sorter.AddObject(a.modifiedSplitTime_[l], record);
+      sorter.AddObject(a.legs_[l].modifiedSplitTime, record);
     }
     sorter.CalcRankOrder();
     ForEachLine(sorter, [&](const CclsSortLine& line, const RecordPtr& record) {
-      record->modifiedSplitRank_[l] = line.RankOrder;
+      record->legs_[l].modifiedSplitRank = line.RankOrder;
     });
   }
 }
@@ -218,23 +219,23 @@ void clsVeskAnalyzer::EstimateMistakes(CclsSort& sorter, int32_t legs) {
     for (int32_t l = 1; l <= legs; ++l) {
       const TimeValue lap = a.LapTime(l);
       float relative = 0;
-      if (lap > 0 && a.isValidLapTime_[l]) {
+      if (lap > 0 && a.legs_[l].isValidLapTime) {
         const TimeValue upper = general.UpperLapAverage(l);
         if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
-      } else if (lap > 0 && a.totalLapTo_[l] != 0) {
+      } else if (lap > 0 && a.legs_[l].totalLapTo != 0) {
         TimeValue upper = 0;
-        for (int32_t k = a.totalLapFrom_[l]; k <= a.totalLapTo_[l]; ++k) {
+        for (int32_t k = a.legs_[l].totalLapFrom; k <= a.legs_[l].totalLapTo; ++k) {
           upper = CheckedNumber(upper + general.UpperLapAverage(k), "upper-lap sum");
         }
         if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
       } else if (lap == kTimeSkip) {
         relative = -1;
       }
-      a.lapRelative_[l] = relative;
+      a.legs_[l].lapRelative = relative;
     }
 
-    const TimeValue finalSplit = a.splitTime_[legs];
-    a.totalTimeRelative_ = upperTotal != 0 && finalSplit > 0 && a.isValidSplitTime_[legs]
+    const TimeValue finalSplit = a.legs_[legs].splitTime;
+    a.totalTimeRelative_ = upperTotal != 0 && finalSplit > 0 && a.legs_[legs].isValidSplitTime
                                ? ToSingle(finalSplit / upperTotal, "relative total time")
                                : 0;
 
@@ -246,24 +247,24 @@ void clsVeskAnalyzer::EstimateMistakes(CclsSort& sorter, int32_t legs) {
     TimeValue lapSum = 0;
     for (int32_t l = 1; l <= legs; ++l) {
       TimeValue miss = 0;
-      if (a.isValidLapTime_[l]) {
+      if (a.legs_[l].isValidLapTime) {
         miss = CheckedNumber(a.LapTime(l) - cruise * general.UpperLapAverage(l), "miss time");
-        a.missTime_[l] = miss;
-      } else if (a.totalLapTo_[l] == l) {
+        a.legs_[l].missTime = miss;
+      } else if (a.legs_[l].totalLapTo == l) {
         // The whole span's loss is booked on its last leg.
-        for (int32_t j = a.totalLapFrom_[l]; j <= l; ++j) {
+        for (int32_t j = a.legs_[l].totalLapFrom; j <= l; ++j) {
           const TimeValue upper = general.UpperLapAverage(j);
           if (upper != 0) {
-            miss = CheckedNumber(miss + a.modifiedLapTime_[j] - cruise * upper, "miss time");
+            miss = CheckedNumber(miss + a.legs_[j].modifiedLapTime - cruise * upper, "miss time");
           }
         }
-        a.missTime_[l] = miss;
+        a.legs_[l].missTime = miss;
       } else if (a.LapTime(l) == kTimeSkip) {
-        a.missTime_[l] = kTimeSkip;
+        a.legs_[l].missTime = kTimeSkip;
       } else {
-        a.missTime_[l] = -10;
+        a.legs_[l].missTime = -10;
       }
-      lapSum = CheckedNumber(lapSum + a.modifiedLapTime_[l], "modified lap sum");
+      lapSum = CheckedNumber(lapSum + a.legs_[l].modifiedLapTime, "modified lap sum");
       if (miss > 0) missSum = CheckedNumber(missSum + miss, "miss time total");
     }
 
@@ -344,9 +345,9 @@ void clsVeskAnalyzer::ExtraAnalyze() {
     int32_t count = 0;
     for (const RecordPtr& record : full_) {
       const Record& a = *record;
-      const TimeValue finalSplit = a.splitTime_[legs];
-      if (a.isValidLapTime_[l] && runners * 0.8 > a.lapRank_[l] && finalSplit != 0) {
-        const double v = CheckedNumber(a.missTime_[l] / finalSplit, "relative miss time");
+      const TimeValue finalSplit = a.legs_[legs].splitTime;
+      if (a.legs_[l].isValidLapTime && runners * 0.8 > a.legs_[l].lapRank && finalSplit != 0) {
+        const double v = CheckedNumber(a.legs_[l].missTime / finalSplit, "relative miss time");
         sum = ToSingle(sum + v, "relative miss sum");
         squares = ToSingle(squares + v * v, "relative miss squares");
         ++count;

@@ -32,21 +32,8 @@ void clsVeskAnalyzedRunnerData::AttachRunner(const std::shared_ptr<clsVeskRunner
 
 void clsVeskAnalyzedRunnerData::PrepareLegs() {
   legCount_ = runner_ ? runner_->LegCount() : 0;
-  const size_t size = static_cast<size_t>(legCount_) + 1;
-  modifiedLapTime_.assign(size, 0);
-  modifiedSplitTime_.assign(size, 0);
-  modifiedLapRank_.assign(size, 0);
-  modifiedSplitRank_.assign(size, 0);
-  splitTime_.assign(size, 0);
-  lapRank_.assign(size, 0);
-  splitRank_.assign(size, 0);
-  missTime_.assign(size, kNoMissTime);
-  missTime_[0] = 0;
-  isValidSplitTime_.assign(size, false);
-  isValidLapTime_.assign(size, false);
-  totalLapFrom_.assign(size, 0);
-  totalLapTo_.assign(size, 0);
-  lapRelative_.assign(size, 0);
+  legs_.assign(static_cast<size_t>(legCount_) + 1, LegValues());
+  legs_[0].missTime = 0;
 }
 
 void clsVeskAnalyzedRunnerData::SetResult(std::string_view Text) {
@@ -59,10 +46,10 @@ void clsVeskAnalyzedRunnerData::SetResult(std::string_view Text) {
 }
 
 int32_t clsVeskAnalyzedRunnerData::SplitRank(int32_t Index) const {
-  return splitRank_[Checked(Index, "split rank")];
+  return legs_[Checked(Index, "split rank")].splitRank;
 }
 void clsVeskAnalyzedRunnerData::SetSplitRank(int32_t Index, int32_t Value) {
-  splitRank_[Checked(Index, "split rank")] = Value;
+  legs_[Checked(Index, "split rank")].splitRank = Value;
 }
 std::string clsVeskAnalyzedRunnerData::SplitRankToString(int32_t Index, bool UseHyphen,
                                                          bool UseParentheses) const {
@@ -70,10 +57,10 @@ std::string clsVeskAnalyzedRunnerData::SplitRankToString(int32_t Index, bool Use
 }
 
 int32_t clsVeskAnalyzedRunnerData::LapRank(int32_t Index) const {
-  return lapRank_[Checked(Index, "lap rank")];
+  return legs_[Checked(Index, "lap rank")].lapRank;
 }
 void clsVeskAnalyzedRunnerData::SetLapRank(int32_t Index, int32_t Value) {
-  lapRank_[Checked(Index, "lap rank")] = Value;
+  legs_[Checked(Index, "lap rank")].lapRank = Value;
 }
 std::string clsVeskAnalyzedRunnerData::LapRankToString(int32_t Index, bool UseHyphen,
                                                        bool UseParentheses) const {
@@ -81,10 +68,10 @@ std::string clsVeskAnalyzedRunnerData::LapRankToString(int32_t Index, bool UseHy
 }
 
 int32_t clsVeskAnalyzedRunnerData::ModifiedSplitRank(int32_t Index) const {
-  return modifiedSplitRank_[Checked(Index, "modified split rank")];
+  return legs_[Checked(Index, "modified split rank")].modifiedSplitRank;
 }
 void clsVeskAnalyzedRunnerData::SetModifiedSplitRank(int32_t Index, int32_t Value) {
-  modifiedSplitRank_[Checked(Index, "modified split rank")] = Value;
+  legs_[Checked(Index, "modified split rank")].modifiedSplitRank = Value;
 }
 std::string clsVeskAnalyzedRunnerData::ModifiedSplitRankToString(int32_t Index, bool UseHyphen,
                                                                  bool UseParentheses) const {
@@ -92,10 +79,10 @@ std::string clsVeskAnalyzedRunnerData::ModifiedSplitRankToString(int32_t Index, 
 }
 
 int32_t clsVeskAnalyzedRunnerData::ModifiedLapRank(int32_t Index) const {
-  return modifiedLapRank_[Checked(Index, "modified lap rank")];
+  return legs_[Checked(Index, "modified lap rank")].modifiedLapRank;
 }
 void clsVeskAnalyzedRunnerData::SetModifiedLapRank(int32_t Index, int32_t Value) {
-  modifiedLapRank_[Checked(Index, "modified lap rank")] = Value;
+  legs_[Checked(Index, "modified lap rank")].modifiedLapRank = Value;
 }
 std::string clsVeskAnalyzedRunnerData::ModifiedLapRankToString(int32_t Index, bool UseHyphen,
                                                                bool UseParentheses) const {
@@ -103,29 +90,29 @@ std::string clsVeskAnalyzedRunnerData::ModifiedLapRankToString(int32_t Index, bo
 }
 
 int32_t clsVeskAnalyzedRunnerData::TotalLapTo(int32_t Index) const {
-  return totalLapTo_[Checked(Index, "span end")];
+  return legs_[Checked(Index, "span end")].totalLapTo;
 }
 int32_t clsVeskAnalyzedRunnerData::TotalLapFrom(int32_t Index) const {
-  return totalLapFrom_[Checked(Index, "span start")];
+  return legs_[Checked(Index, "span start")].totalLapFrom;
 }
 void clsVeskAnalyzedRunnerData::SetTotalLapFrom(int32_t Index, int32_t Value) {
-  totalLapFrom_[Checked(Index, "span start")] = Value;
+  legs_[Checked(Index, "span start")].totalLapFrom = Value;
 }
 void clsVeskAnalyzedRunnerData::SetTotalLapTo(int32_t Index, int32_t Value) {
-  totalLapTo_[Checked(Index, "span end")] = Value;
+  legs_[Checked(Index, "span end")].totalLapTo = Value;
 }
 
 bool clsVeskAnalyzedRunnerData::IsValidLapTime(int32_t Index) const {
-  return isValidLapTime_[Checked(Index, "lap validity")];
+  return legs_[Checked(Index, "lap validity")].isValidLapTime;
 }
 bool clsVeskAnalyzedRunnerData::IsValidSplitTime(int32_t Index) const {
-  return isValidSplitTime_[Checked(Index, "split validity")];
+  return legs_[Checked(Index, "split validity")].isValidSplitTime;
 }
 void clsVeskAnalyzedRunnerData::SetValidLapTime(int32_t Index, bool Value) {
-  isValidLapTime_[Checked(Index, "lap validity")] = Value;
+  legs_[Checked(Index, "lap validity")].isValidLapTime = Value;
 }
 void clsVeskAnalyzedRunnerData::SetValidSplitTime(int32_t Index, bool Value) {
-  isValidSplitTime_[Checked(Index, "split validity")] = Value;
+  legs_[Checked(Index, "split validity")].isValidSplitTime = Value;
 }
 
 std::string clsVeskAnalyzedRunnerData::CruiseSpeedToString(std::string_view FormatExpression,
@@ -150,10 +137,10 @@ std::string clsVeskAnalyzedRunnerData::TotalTimeRelativeToString(std::string_vie
 }
 
 float clsVeskAnalyzedRunnerData::LapRelative(int32_t Index) const {
-  return lapRelative_[Checked(Index, "relative lap time")];
+  return legs_[Checked(Index, "relative lap time")].lapRelative;
 }
 void clsVeskAnalyzedRunnerData::SetLapRelative(int32_t Index, float Value) {
-  lapRelative_[Checked(Index, "relative lap time")] = Value;
+  legs_[Checked(Index, "relative lap time")].lapRelative = Value;
 }
 std::string clsVeskAnalyzedRunnerData::LapRelativeToString(int32_t Index,
                                                            std::string_view FormatExpression,
@@ -177,10 +164,10 @@ std::string clsVeskAnalyzedRunnerData::LapTimeToString(int32_t Index,
 int32_t clsVeskAnalyzedRunnerData::SerialNum() const { return runner_ ? runner_->SerialNum() : 0; }
 
 TimeValue clsVeskAnalyzedRunnerData::SplitTime(int32_t Index) const {
-  return splitTime_[Checked(Index, "split time")];
+  return legs_[Checked(Index, "split time")].splitTime;
 }
 void clsVeskAnalyzedRunnerData::SetSplitTime(int32_t Index, TimeValue Value) {
-  splitTime_[Checked(Index, "split time")] = Value;
+  legs_[Checked(Index, "split time")].splitTime = Value;
 }
 std::string clsVeskAnalyzedRunnerData::SplitTimeToString(int32_t Index,
                                                          std::string_view FormatExpression,
@@ -192,10 +179,10 @@ std::string clsVeskAnalyzedRunnerData::SplitTimeToString(int32_t Index,
 }
 
 TimeValue clsVeskAnalyzedRunnerData::ModifiedLapTime(int32_t Index) const {
-  return modifiedLapTime_[Checked(Index, "modified lap time")];
+  return legs_[Checked(Index, "modified lap time")].modifiedLapTime;
 }
 void clsVeskAnalyzedRunnerData::SetModifiedLapTime(int32_t Index, TimeValue Value) {
-  modifiedLapTime_[Checked(Index, "modified lap time")] = Value;
+  legs_[Checked(Index, "modified lap time")].modifiedLapTime = Value;
 }
 std::string clsVeskAnalyzedRunnerData::ModifiedLapTimeToString(
     int32_t Index, std::string_view FormatExpression, bool Compact, std::string_view NoDataValue,
@@ -205,10 +192,10 @@ std::string clsVeskAnalyzedRunnerData::ModifiedLapTimeToString(
 }
 
 TimeValue clsVeskAnalyzedRunnerData::ModifiedSplitTime(int32_t Index) const {
-  return modifiedSplitTime_[Checked(Index, "modified split time")];
+  return legs_[Checked(Index, "modified split time")].modifiedSplitTime;
 }
 void clsVeskAnalyzedRunnerData::SetModifiedSplitTime(int32_t Index, TimeValue Value) {
-  modifiedSplitTime_[Checked(Index, "modified split time")] = Value;
+  legs_[Checked(Index, "modified split time")].modifiedSplitTime = Value;
 }
 std::string clsVeskAnalyzedRunnerData::ModifiedSplitTimeToString(
     int32_t Index, std::string_view FormatExpression, bool Compact, std::string_view NoDataValue,
@@ -218,10 +205,10 @@ std::string clsVeskAnalyzedRunnerData::ModifiedSplitTimeToString(
 }
 
 TimeValue clsVeskAnalyzedRunnerData::MissTime(int32_t Index) const {
-  return missTime_[Checked(Index, "miss time")];
+  return legs_[Checked(Index, "miss time")].missTime;
 }
 void clsVeskAnalyzedRunnerData::SetMissTime(int32_t Index, TimeValue Value) {
-  missTime_[Checked(Index, "miss time")] = Value;
+  legs_[Checked(Index, "miss time")].missTime = Value;
 }
 std::string clsVeskAnalyzedRunnerData::MissTimeToString(int32_t Index,
                                                         std::string_view FormatExpression,

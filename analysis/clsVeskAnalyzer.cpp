@@ -93,36 +93,36 @@ void clsVeskAnalyzer::AddLap(const std::shared_ptr<clsVeskRunnerData>& LapObject
   TimeValue total = 0;
   for (int32_t i = 1; i <= n; ++i) {
     TimeValue lap = laps[i];
-    if (a.totalLapFrom_[i] == 0 && lap == kTimeSkip) {
+    if (a.legs_[i].totalLapFrom == 0 && lap == kTimeSkip) {
       const int32_t j = nextReal[i];
       if (j != 0) {
         for (int32_t k = i; k <= j; ++k) {
-          a.totalLapFrom_[k] = i;
-          a.totalLapTo_[k] = j;
+          a.legs_[k].totalLapFrom = i;
+          a.legs_[k].totalLapTo = j;
         }
       } else {
         unfinishedSkips.push_back(i);
         lap = kTimeNoData;
       }
     }
-    const bool splitBefore = i == 1 || a.isValidSplitTime_[i - 1];
+    const bool splitBefore = i == 1 || a.legs_[i - 1].isValidSplitTime;
     if (lap > 0) {
       total = CheckedNumber(total + lap, "split time");
-      a.splitTime_[i] = total;
-      a.isValidLapTime_[i] = i == 1 || laps[i - 1] >= 0;
-      a.isValidSplitTime_[i] = splitBefore;
+      a.legs_[i].splitTime = total;
+      a.legs_[i].isValidLapTime = i == 1 || laps[i - 1] >= 0;
+      a.legs_[i].isValidSplitTime = splitBefore;
     } else if (lap == kTimeSkip) {
-      a.splitTime_[i] = kTimeSkip;
-      a.isValidLapTime_[i] = false;
-      a.isValidSplitTime_[i] = splitBefore;
+      a.legs_[i].splitTime = kTimeSkip;
+      a.legs_[i].isValidLapTime = false;
+      a.legs_[i].isValidSplitTime = splitBefore;
     } else if (lap == kTimeNoData || lap == kTimeDisq) {
-      a.splitTime_[i] = lap;
-      a.isValidLapTime_[i] = false;
-      a.isValidSplitTime_[i] = false;
+      a.legs_[i].splitTime = lap;
+      a.legs_[i].isValidLapTime = false;
+      a.legs_[i].isValidSplitTime = false;
     }
   }
 
-  if (a.result_.empty() && n >= 1 && a.isValidSplitTime_[n]) {
+  if (a.result_.empty() && n >= 1 && a.legs_[n].isValidSplitTime) {
     a.SetResult(a.SplitTimeToString(n, "h\\:nn\\:ss", false, "-", "+", "X"));
   }
 

@@ -171,6 +171,23 @@ class VESK_EXPORT clsVeskAnalyzedRunnerData {
   // the runner's own result).
   void SetResult(std::string_view Text);
 
+  // The values of one leg, kept together: the analysis reads them leg by leg across the set.
+  struct LegValues {
+    TimeValue splitTime = 0;
+    TimeValue modifiedLapTime = 0;
+    TimeValue modifiedSplitTime = 0;
+    TimeValue missTime = -10;
+    int32_t lapRank = 0;
+    int32_t splitRank = 0;
+    int32_t modifiedLapRank = 0;
+    int32_t modifiedSplitRank = 0;
+    int32_t totalLapFrom = 0;
+    int32_t totalLapTo = 0;
+    float lapRelative = 0;
+    bool isValidLapTime = false;
+    bool isValidSplitTime = false;
+  };
+
   int32_t LegCount() const { return legCount_; }
   size_t Checked(int32_t Index, const char* what) const;
 
@@ -180,22 +197,10 @@ class VESK_EXPORT clsVeskAnalyzedRunnerData {
   double resultSortKey_ = 0;
   std::string rank_;
   std::string rankInDataSet_;
-  std::vector<TimeValue> modifiedLapTime_;
-  std::vector<TimeValue> modifiedSplitTime_;
-  std::vector<int32_t> modifiedLapRank_;
-  std::vector<int32_t> modifiedSplitRank_;
-  std::vector<TimeValue> splitTime_;
-  std::vector<int32_t> lapRank_;
-  std::vector<int32_t> splitRank_;
-  std::vector<TimeValue> missTime_;
+  std::vector<LegValues> legs_;  // indices 0..legCount_
   TimeValue missTimeTotal_ = -10;
   float missRate_ = 0;
   TimeValue totalTimeWithoutMiss_ = 0;
-  std::vector<bool> isValidSplitTime_;
-  std::vector<bool> isValidLapTime_;
-  std::vector<int32_t> totalLapFrom_;
-  std::vector<int32_t> totalLapTo_;
-  std::vector<float> lapRelative_;
   float totalTimeRelative_ = 0;
   float cruiseSpeed_ = 0;
   float firstHalfCruiseSpeed_ = 0;
