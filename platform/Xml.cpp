@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/Utf16.h"
 #include "platform/AtomicFile.h"
 #include <stdexcept>
 
@@ -45,17 +46,6 @@ std::string DescribeError(const xmlError* error, const char* fallback) {
   return text;
 }
 
-void CollectValidityMessage(void* context, const char* format, ...) {
-  auto* messages = static_cast<std::string*>(context);
-  if (messages->size() > 4096) return;
-  char buffer[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  *messages += buffer;
-}
-
 // Validates against the internal DTD subset only; an external subset is never fetched.
 bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
   if (doc->intSubset == nullptr) return true;
@@ -63,7 +53,7 @@ bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
   if (!validator) throw std::bad_alloc();
   std::string messages;
   validator->userData = &messages;
-  validator->error = CollectValidityMessage;
+  validator->error = CollectXmlMessage;
   validator->warning = nullptr;
   if (xmlValidateDtd(validator.get(), doc, doc->intSubset) == 1) return true;
   error = "the document does not match its document type declaration";
@@ -186,6 +176,34 @@ const xmlChar* Chars(std::string_view text, std::string& holder) {
 
 }  // namespace
 
+std::string XmlSafeText(std::string_view text) {
+  bool plain = true;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 || (byte < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return std::string(text);
+  std::u16string units = ToUtf16(text);
+  std::erase_if(units, [](char16_t c) {
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+  });
+  return ToUtf8(units);
+}
+
+void CollectXmlMessage(void* context, const char* format, ...) {
+  auto* messages = static_cast<std::string*>(context);
+  if (messages->size() > 4096) return;
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  *messages += buffer;
+}
+
 std::string_view XmlNode::LocalName() const {
   return node_->name ? reinterpret_cast<const char*>(node_->name) : std::string_view();
 }
@@ -272,7 +290,8 @@ xmlNode* XmlBuilder::AppendElement(xmlNode* parent, std::string_view name) {
 void XmlBuilder::SetAttribute(xmlNode* element, std::string_view name, std::string_view value) {
   std::string nameHolder, valueHolder;
   // xmlNewProp escapes markup characters of the value as it is written.
-  if (xmlNewProp(element, Chars(name, nameHolder), Chars(value, valueHolder)) == nullptr) {
+  if (xmlNewProp(element, Chars(name, nameHolder), Chars(XmlSafeText(value), valueHolder)) ==
+      nullptr) {
     throw std::bad_alloc();
   }
 }
