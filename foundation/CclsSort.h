@@ -23,8 +23,9 @@
 // Storage. The list is a std::vector of std::shared_ptr<CclsSortLine>, in key order. Positional
 // access is O(1); an insertion at position p moves the Count() - p + 1 entries behind it up by one
 // slot (a 16-byte pointer move each): appending is free, inserting at the front of 100,000 entries
-// moves all 100,000 pointers (about 0.1 ms; bench/SortBench.cpp measures it). The callers sort
-// lists of at most a few thousand entries, where this beats every tree.
+// moves all 100,000 pointers (about 50 us, 0.5 ns an entry; bench/SortBench.cpp measures it), so
+// 100,000 keys in random order cost about 1.4 s against 0.06 s in ascending order. The
+// callers sort lists of at most a few thousand entries, where moves cost less than the search.
 //
 // Errors (vesk::VeskError): a position outside 1..Count() is subscript out of range (9); RankOrder
 // of a lookup key that no entry has is invalid argument (5); an item that cannot be converted to

@@ -18,24 +18,18 @@ std::string NameMatchForm(std::string_view Name) {
   return NarrowText(Name, true, true, true, true, false, true);
 }
 
-bool IsPlainAscii(std::string_view Text) {
-  for (const char c : Text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-// Whether Name matches the already converted Wanted. A plain ASCII name converts by lowering its
-// letters, which is compared on the fly without building the converted text.
+// Whether Name matches the already converted Wanted. Plain ASCII converts by lowering its letters
+// and keeps its length, so the ASCII part of a name is compared on the fly: a difference there is
+// final. Only a name with other characters is converted as a whole.
 bool NameMatches(std::string_view Name, std::string_view Wanted) {
-  if (!IsPlainAscii(Name)) return NameMatchForm(Name) == Wanted;
-  if (Name.size() != Wanted.size()) return false;
   for (size_t i = 0; i < Name.size(); ++i) {
     char c = Name[i];
+    if (static_cast<unsigned char>(c) >= 0x80) return NameMatchForm(Name) == Wanted;
+    if (i >= Wanted.size()) return false;
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (c != Wanted[i]) return false;
   }
-  return true;
+  return Name.size() == Wanted.size();
 }
 
 // Merges Incoming into Target: each value is taken when Target has none, or when Incoming has one

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/CclsSplit.h"
+#include "foundation/ConfigDataFactory.h"
 #include "platform/Pictures.h"
 #include "platform/VariantConversions.h"
 
@@ -29,6 +30,7 @@ std::string CourseKey(int32_t CourseIndex) { return std::to_string(CourseIndex);
 
 std::shared_ptr<clsVeskSystem> clsVeskSystem::Create() {
   std::shared_ptr<clsVeskSystem> root(new clsVeskSystem());
+  root->configData_ = NewConfigData();
   root->Clear();
   return root;
 }

@@ -5,6 +5,7 @@
 #include <unicode/smpdtfmt.h>
 #include <vesk/VeskError.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -83,7 +84,9 @@ double ValueOfSpan(std::string_view text, NumberSpan span) {
     } else {
       const std::string_view fraction =
           point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
-      magnitude = -static_cast<int64_t>(fraction.find_first_not_of('0'));
+      const size_t firstFraction = fraction.find_first_not_of('0');
+      if (firstFraction == std::string_view::npos) return 0.0;
+      magnitude = -static_cast<int64_t>(firstFraction);
     }
     if (mantissaEnd != std::string_view::npos) {
       std::string_view exponent = number.substr(mantissaEnd + 1);

@@ -45,17 +45,6 @@ std::string DescribeError(const xmlError* error, const char* fallback) {
   return text;
 }
 
-void CollectValidityMessage(void* context, const char* format, ...) {
-  auto* messages = static_cast<std::string*>(context);
-  if (messages->size() > 4096) return;
-  char buffer[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  *messages += buffer;
-}
-
 // Validates against the internal DTD subset only; an external subset is never fetched.
 bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
   if (doc->intSubset == nullptr) return true;
@@ -63,7 +52,7 @@ bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
   if (!validator) throw std::bad_alloc();
   std::string messages;
   validator->userData = &messages;
-  validator->error = CollectValidityMessage;
+  validator->error = CollectXmlMessage;
   validator->warning = nullptr;
   if (xmlValidateDtd(validator.get(), doc, doc->intSubset) == 1) return true;
   error = "the document does not match its document type declaration";
@@ -185,6 +174,17 @@ const xmlChar* Chars(std::string_view text, std::string& holder) {
 }
 
 }  // namespace
+
+void CollectXmlMessage(void* context, const char* format, ...) {
+  auto* messages = static_cast<std::string*>(context);
+  if (messages->size() > 4096) return;
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  *messages += buffer;
+}
 
 std::string_view XmlNode::LocalName() const {
   return node_->name ? reinterpret_cast<const char*>(node_->name) : std::string_view();

@@ -58,6 +58,10 @@ struct XmlParseResult {
 XmlParseResult ParseXmlFile(const std::string& path);
 XmlParseResult ParseXmlText(std::string_view text);
 
+// A message callback of libxml2 and libxslt: appends the formatted message to the std::string that
+// context points to (up to a few kilobytes).
+void CollectXmlMessage(void* context, const char* format, ...);
+
 // Builds a new document element by element.
 class XmlBuilder {
  public:

@@ -5,8 +5,6 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -24,17 +22,6 @@ struct TransformContextFree {
 struct SecurityPrefsFree {
   void operator()(xsltSecurityPrefs* prefs) const noexcept { xsltFreeSecurityPrefs(prefs); }
 };
-
-void CollectMessage(void* context, const char* format, ...) {
-  auto* messages = static_cast<std::string*>(context);
-  if (messages->size() > 4096) return;
-  char buffer[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  *messages += buffer;
-}
 
 // The processor's messages on one line.
 std::string OneLine(std::string text) {
@@ -79,7 +66,7 @@ XsltOutcome TransformWithStyleSheet(const std::string& styleSheetPath, const xml
       xsltNewTransformContext(style.get(), input));
   if (!ctxt) throw std::bad_alloc();
   std::string messages;
-  xsltSetTransformErrorFunc(ctxt.get(), &messages, CollectMessage);
+  xsltSetTransformErrorFunc(ctxt.get(), &messages, CollectXmlMessage);
   xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get());
 
   XmlDocPtr result(xsltApplyStylesheetUser(style.get(), input, nullptr, nullptr, nullptr, ctxt.get()));

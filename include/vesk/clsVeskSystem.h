@@ -1,9 +1,9 @@
 // clsVeskSystem is the root of the object model and the one object a host creates
 // (clsVeskSystem::Create()). It owns the class list and the course list, the segment list built
-// from them, and the event and meta records; it hands out runner serial numbers, remembers the last
-// file error and reports the library version. Classes and courses are kept under keys that compare
-// without regard to case: a class under its current name, a course under its CourseIndex in
-// decimal.
+// from them, the event and meta records and the settings store; it hands out runner serial numbers,
+// remembers the last file error and reports the library version. Classes and courses are kept under
+// keys that compare without regard to case: a class under its current name, a course under its
+// CourseIndex in decimal.
 //
 // Clear replaces the lists and records by new empty ones and restarts the serial numbers at 1;
 // objects handed out before stay valid for their holders but are no longer reachable from the root.
@@ -14,6 +14,7 @@
 #include <vesk/Export.h>
 #include <vesk/KeyedList.h>
 #include <vesk/clsVeskClassData.h>
+#include <vesk/clsVeskConfigData.h>
 #include <vesk/clsVeskCourseData.h>
 #include <vesk/clsVeskEventData.h>
 #include <vesk/clsVeskMetaData.h>
@@ -41,6 +42,8 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   // The last failure the file manager recorded.
   const std::string& ErrorComment() const { return errorComment_; }
   std::shared_ptr<clsVeskEventData> EventData() const { return eventData_; }
+  // The settings store, made once with the root; it survives Clear.
+  std::shared_ptr<clsVeskConfigData> ConfigControl() const { return configData_; }
   std::shared_ptr<clsVeskMetaData> MetaData() const { return metaData_; }
 
   // The class named ClassName (case ignored), or a new one appended under that name.
@@ -129,6 +132,7 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   KeyedList<std::shared_ptr<clsVeskSegmentData>> segments_;
   std::shared_ptr<clsVeskEventData> eventData_;
   std::shared_ptr<clsVeskMetaData> metaData_;
+  std::shared_ptr<clsVeskConfigData> configData_;
   std::shared_ptr<void> mainForm_;
   std::string errorComment_;
   int32_t serialCounter_ = 0;

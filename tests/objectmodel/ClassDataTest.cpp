@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "envutil.h"
 #include "testutil.h"
 
 namespace vesk {
@@ -105,6 +106,11 @@ TEST_F(ClassDataTest, MergeByNameIgnoresWidthAndCaseButNotSpaces) {
   EXPECT_FALSE(cls_->AddLapObject(MakeRunner("山田 taro"), VESK_LOADMODE_MERGE_NAME));
   EXPECT_FALSE(cls_->AddLapObject(MakeRunner("YAMADA TARO"), VESK_LOADMODE_MERGE_NAME));
   EXPECT_EQ(cls_->LapCount(), 3);
+  // ASCII first, full width after.
+  cls_->AddLapObject(MakeRunner("Suzuki ＪＩＲＯ"));
+  EXPECT_FALSE(cls_->AddLapObject(MakeRunner("suzuki jiro"), VESK_LOADMODE_MERGE_NAME));
+  EXPECT_TRUE(cls_->AddLapObject(MakeRunner("suzuki jir"), VESK_LOADMODE_MERGE_NAME));
+  EXPECT_EQ(cls_->LapCount(), 5);
 }
 
 TEST_F(ClassDataTest, MergeByStartNumberTakesTheFirstMatch) {
@@ -277,6 +283,10 @@ TEST_F(ClassDataTest, FileNameAndClassInfo) {
   cls_->Length = 4500;
   cls_->Climb = 120;
   EXPECT_EQ(cls_->ClassInfo(), "length 4500m climb 120m");
+  {
+    testing::ScopedEnv japanese("LC_ALL", "ja_JP.UTF-8");
+    EXPECT_EQ(cls_->ClassInfo(), "4500m ↑120m");
+  }
   cls_->Climb = 0;
   EXPECT_EQ(cls_->ClassInfo(), "length 4500m");
 }

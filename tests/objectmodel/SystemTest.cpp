@@ -195,7 +195,10 @@ TEST(SystemTest, ClearReplacesListsAndRecords) {
   event->EventName = "Cup";
   root->SetFileName("/data/cup.tvx");
   root->SetMainFormObject(std::make_shared<int>(1));
+  auto config = root->ConfigControl();
+  ASSERT_NE(config, nullptr);
   root->Clear();
+  EXPECT_EQ(root->ConfigControl(), config);
   EXPECT_EQ(root->ClassCount(), 0);
   EXPECT_EQ(root->CourseCount(), 0);
   EXPECT_EQ(root->SegmentCount(), 0);

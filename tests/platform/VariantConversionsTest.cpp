@@ -260,7 +260,8 @@ TEST_F(LocaleEnvironment, DateOrderOfLocales) {
       {"POSIX", DateOrder::MonthDayYear},       {"", DateOrder::MonthDayYear},
       {"C.UTF-8", DateOrder::MonthDayYear},     {"en_GB.UTF-8", DateOrder::DayMonthYear},
       {"de_DE.UTF-8", DateOrder::DayMonthYear}, {"fr_FR@euro", DateOrder::DayMonthYear},
-      {"xx_YY", DateOrder::DayMonthYear},
+      {"xx_YY", DateOrder::DayMonthYear},       {"not a locale!", DateOrder::DayMonthYear},
+      {"\xff\xfe", DateOrder::DayMonthYear},
   };
   for (const Case& c : cases) EXPECT_EQ(DateOrderOfLocale(c.name), c.expected) << c.name;
 }
