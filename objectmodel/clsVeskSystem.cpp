@@ -31,6 +31,8 @@ std::string CourseKey(int32_t CourseIndex) { return std::to_string(CourseIndex);
 std::shared_ptr<clsVeskSystem> clsVeskSystem::Create() {
   std::shared_ptr<clsVeskSystem> root(new clsVeskSystem());
   root->configData_ = NewConfigData();
+  root->fileManager_ = clsVeskFileManager::Create();
+  root->fileManager_->SetSystemObject(root);
   root->Clear();
   return root;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/Utf16.h"
 #include "platform/AtomicFile.h"
 #include <stdexcept>
 
@@ -175,6 +176,23 @@ const xmlChar* Chars(std::string_view text, std::string& holder) {
 
 }  // namespace
 
+std::string XmlSafeText(std::string_view text) {
+  bool plain = true;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 || (byte < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return std::string(text);
+  std::u16string units = ToUtf16(text);
+  std::erase_if(units, [](char16_t c) {
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+  });
+  return ToUtf8(units);
+}
+
 void CollectXmlMessage(void* context, const char* format, ...) {
   auto* messages = static_cast<std::string*>(context);
   if (messages->size() > 4096) return;
@@ -272,7 +290,8 @@ xmlNode* XmlBuilder::AppendElement(xmlNode* parent, std::string_view name) {
 void XmlBuilder::SetAttribute(xmlNode* element, std::string_view name, std::string_view value) {
   std::string nameHolder, valueHolder;
   // xmlNewProp escapes markup characters of the value as it is written.
-  if (xmlNewProp(element, Chars(name, nameHolder), Chars(value, valueHolder)) == nullptr) {
+  if (xmlNewProp(element, Chars(name, nameHolder), Chars(XmlSafeText(value), valueHolder)) ==
+      nullptr) {
     throw std::bad_alloc();
   }
 }

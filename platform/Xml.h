@@ -58,11 +58,15 @@ struct XmlParseResult {
 XmlParseResult ParseXmlFile(const std::string& path);
 XmlParseResult ParseXmlText(std::string_view text);
 
+// text as XML can carry it: bytes that are no UTF-8 become U+FFFD, and the characters XML 1.0 does not
+// allow (control characters but tab, line feed and carriage return; U+FFFE, U+FFFF) are left out.
+std::string XmlSafeText(std::string_view text);
+
 // A message callback of libxml2 and libxslt: appends the formatted message to the std::string that
 // context points to (up to a few kilobytes).
 void CollectXmlMessage(void* context, const char* format, ...);
 
-// Builds a new document element by element.
+// Builds a new document element by element. Attribute values go through XmlSafeText.
 class XmlBuilder {
  public:
   // A document whose root element is rootName. Throws std::bad_alloc when libxml2 cannot allocate.

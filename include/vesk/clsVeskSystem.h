@@ -17,6 +17,7 @@
 #include <vesk/clsVeskConfigData.h>
 #include <vesk/clsVeskCourseData.h>
 #include <vesk/clsVeskEventData.h>
+#include <vesk/clsVeskFileManager.h>
 #include <vesk/clsVeskMetaData.h>
 #include <vesk/clsVeskSegmentData.h>
 
@@ -42,6 +43,8 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   // The last failure the file manager recorded.
   const std::string& ErrorComment() const { return errorComment_; }
   std::shared_ptr<clsVeskEventData> EventData() const { return eventData_; }
+  // The file manager, made once with the root; it loads into and saves from this root.
+  std::shared_ptr<clsVeskFileManager> FileControl() const { return fileManager_; }
   // The settings store, made once with the root; it survives Clear.
   std::shared_ptr<clsVeskConfigData> ConfigControl() const { return configData_; }
   std::shared_ptr<clsVeskMetaData> MetaData() const { return metaData_; }
@@ -133,6 +136,7 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   std::shared_ptr<clsVeskEventData> eventData_;
   std::shared_ptr<clsVeskMetaData> metaData_;
   std::shared_ptr<clsVeskConfigData> configData_;
+  std::shared_ptr<clsVeskFileManager> fileManager_;
   std::shared_ptr<void> mainForm_;
   std::string errorComment_;
   int32_t serialCounter_ = 0;

@@ -1,0 +1,69 @@
+// clsVeskFileManager loads lap data files into its system root and saves the root to lap data
+// files. Each clsVeskSystem owns exactly one, made with the root and handed out by its
+// FileControl(); the file manager refers back to the root without keeping it alive.
+//
+// Loading reports failure by a false result and the root's ErrorComment() ("Unknown format" when
+// the type could not be detected, "Cannot open the file" + CR LF + the reason when the document
+// could not be read); saving by its false result only. A save is complete or absent: a failed save
+// leaves an existing file untouched.
+#pragma once
+
+#include <vesk/Export.h>
+#include <vesk/VeskLapFileLoadModeCosnt.h>
+#include <vesk/VeskLapFileSaveModeCosnt.h>
+#include <vesk/VeskLapFileTypeConst.h>
+#include <vesk/clsVeskFileManagerEvents.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+class clsVeskSystem;
+class clsVeskClassData;
+class XmlNode;
+struct FileManagerTestPeer;
+
+class VESK_EXPORT clsVeskFileManager {
+ public:
+  // Reads the lap data file FileName, or the document text FileData when that is not empty
+  // (FileName then only names it). In VESK_LOADMODE_NORMAL the root is cleared first.
+  bool LoadLapFile(const std::string& FileName, int32_t LapFileType = VESK_FILETYPE_AUTODETECT,
+                   int32_t LoadMode = VESK_LOADMODE_NORMAL,
+                   const std::string& FileData = std::string());
+  bool SaveLapFile(const std::string& FileName, int32_t LapFileType = VESK_FILETYPE_AUTODETECT,
+                   int32_t SaveMode = VESK_SAVEMODE_NORMAL);
+
+  // Handlers are not owned: a handler that is destroyed is dropped from the list.
+  void Connect(const std::shared_ptr<clsVeskFileManagerEvents>& Handler);
+  void Disconnect(const std::shared_ptr<clsVeskFileManagerEvents>& Handler);
+
+ private:
+  friend class clsVeskSystem;
+  friend struct FileManagerTestPeer;
+
+  clsVeskFileManager() = default;
+  static std::shared_ptr<clsVeskFileManager> Create();
+
+  void SetSystemObject(const std::shared_ptr<clsVeskSystem>& System) { system_ = System; }
+  int32_t DetectLapFileType(const std::string& FileName);
+  bool LoadTolvaro2File(const std::string& FileName, int32_t LoadMode, const std::string& FileData);
+  bool SaveTolvaro2File(const std::string& FileName, int32_t SaveMode);
+
+  void ReadDocument(clsVeskSystem& system, const XmlNode& root, int32_t LoadMode);
+  void ReadClass(clsVeskSystem& system, const XmlNode& element, int32_t LoadMode);
+  void ReadCourse(clsVeskSystem& system, const XmlNode& element);
+  std::string BuildDocument(clsVeskSystem& system, int32_t SaveMode) const;
+
+  void RaiseLoadStart();
+  void RaiseProgress(int32_t Percent);
+  void RaiseLoadFinish(bool SuccessFlag);
+  std::vector<std::shared_ptr<clsVeskFileManagerEvents>> LiveHandlers();
+
+  std::weak_ptr<clsVeskSystem> system_;
+  std::vector<std::weak_ptr<clsVeskFileManagerEvents>> handlers_;
+};
+
+}  // namespace vesk
