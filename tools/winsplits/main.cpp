@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/TextHelpers.h"
-#include "platform/SettingsFile.h"
 #include "platform/VariantConversions.h"
 #include "tools/common/Dialogs.h"
 #include "tools/winsplits/WsoSave.h"
@@ -43,7 +41,7 @@ const char* const kUsage =
 
 // The service address stored in the settings of the system (item WinSplitsService).
 std::string ServiceSetting() {
-  return ReadRegistryText("SOFTWARE\\Halvik\\TolvaroSuite", UpperAscii(kWsoServiceSetting));
+  return clsVeskSystem::Create()->ConfigControl()->Value(std::string(kWsoServiceSetting));
 }
 
 class HeadlessHost : public WsoDownloaderHost {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
-#include <vesk/clsVeskSystem.h>
+#include <vesk/VeskSystem.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "tools/winsplits/FakeService.h"
+#include "tools/winsplits/WsoSave.h"
 #include "tools/winsplits/ctlWsoDownloader.h"
 
 namespace vesk {
@@ -87,6 +92,83 @@ TEST(WsoDownloader, FetchesClassPagesUntilTheServiceHasNoMore) {
   service.Set(1, FakeAnswer::Page("The class does not exist in this event."));
   RunDownload(downloader, timer, 6396);
   EXPECT_EQ(host.savedClasses, (std::vector<std::string>{"H21:2"}));
+}
+
+std::string TempPath(const std::string& Name) {
+  return (std::filesystem::temp_directory_path() /
+          ("wso-" + std::to_string(::getpid()) + "-" + Name))
+      .string();
+}
+
+TEST(WsoDownloader, ProducesALapDataFile) {
+  FakeService service;
+  service.Set(0, FakeAnswer::Page(ClassPage("H21")));
+  service.Set(1, FakeAnswer::Page(ClassPage("D 21,Elite")));
+  struct SavingHost : RecordingHost {
+    bool SaveEvent(clsVeskSystem& System, const std::string& FileName) override {
+      return SaveEventFile(System, FileName);
+    }
+  } host;
+  host.chosenFile = TempPath("event.tvx");
+  WsoManualTimer timer;
+  ctlWsoDownloader downloader(timer, host, service.Url(), ShortTimeouts());
+  RunDownload(downloader, timer, 6396);
+  ASSERT_EQ(host.finished, (std::vector<bool>{true})) << downloader.FailureText();
+
+  const auto loaded = clsVeskSystem::Create();
+  ASSERT_TRUE(loaded->FileControl()->LoadLapFile(host.chosenFile)) << loaded->ErrorComment();
+  std::filesystem::remove(host.chosenFile);
+  EXPECT_EQ(loaded->EventData()->EventName, "Spring Cup");
+  EXPECT_EQ(loaded->EventData()->EventDateToString("yyyy-mm-dd"), "2006-05-14");
+  ASSERT_EQ(loaded->ClassCount(), 2);
+  const auto elite = loaded->ClassData("D 21 Elite");
+  ASSERT_NE(elite, nullptr);
+  EXPECT_EQ(elite->ControlCount, 2);
+  ASSERT_EQ(elite->LapCount(), 2);
+  const auto anna = elite->LapData(1);
+  EXPECT_EQ(anna->RunnerName, "Anna");
+  EXPECT_EQ(anna->ClubName, "OK Linne");
+  EXPECT_EQ(anna->Result(), "00:10:00");
+  EXPECT_NEAR(anna->LapTime(3), 300.0 / 86400.0, 1e-9);
+}
+
+// The program itself, headless: exit status, stderr and the output file.
+TEST(WsoHeadless, SavesTheFileOrLeavesItAbsent) {
+  FakeService service;
+  service.Set(0, FakeAnswer::Page(ClassPage("H21")));
+  service.Set(2, FakeAnswer::Http(500));
+  struct Case {
+    std::string args;
+    int status;
+    bool fileWritten;
+    const char* stderrPart;
+  };
+  const std::string out = TempPath("headless.tvx");
+  const Case cases[] = {
+      {"--service " + service.Url() + " 6396 " + out, 0, true, "class page 1"},
+      {"--service " + service.Url() + " 6396", 1, false, "expected DATABASE_ID and OUTFILE"},
+      {"--service " + service.Url() + " abc " + out, 1, false, "database id"},
+      {"--bogus 1 " + out, 1, false, "unknown option --bogus"},
+      {"--version", 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(out);
+    const std::string err = TempPath("stderr.txt");
+    const std::string command = std::string(VESK_WINSPLITS_PROGRAM) + " " + c.args + " 2>" + err;
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
+    EXPECT_EQ(std::filesystem::exists(out), c.fileWritten) << c.args;
+    std::ifstream in(err);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.stderrPart), std::string::npos) << c.args << ": " << text;
+    std::filesystem::remove(err);
+  }
+  // A failing class page leaves no file behind.
+  service.Set(1, FakeAnswer::Page(ClassPage("D21")));
+  const std::string command = std::string(VESK_WINSPLITS_PROGRAM) + " --service " + service.Url() +
+                              " 5 " + out + " 2>/dev/null";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(WsoDownloader, EveryFaultEndsWithOneFailureAndNothingSaved) {
