@@ -7,9 +7,10 @@ packages=(
   build-essential cmake pkg-config
   libicu-dev libxml2-dev libxslt1-dev libxml2-utils xsltproc
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev python3
-  # the browser test of the exported pages, with a font for Japanese texts
-  chromium fonts-ipafont-gothic
+  qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev python3
+  fonts-noto-cjk fonts-dejavu-core
+  # the browser test of the exported pages
+  chromium
 )
 
 missing=()

@@ -64,11 +64,16 @@ HttpSession::HttpSession(const HttpOptions& Options) : impl_(std::make_unique<Im
   CURL* h = impl_->Handle.get();
   if (h == nullptr) return;
 
-  curl_slist* list = curl_slist_append(nullptr, "Cache-Control: no-cache");
-  if (list != nullptr) impl_->Headers.reset(list);
-  if (list != nullptr && curl_slist_append(list, "Pragma: no-cache") == nullptr) return;
-
-  bool ok = impl_->Headers != nullptr;
+  bool ok = true;
+  for (const char* header : {"Cache-Control: no-cache", "Pragma: no-cache"}) {
+    curl_slist* list = curl_slist_append(impl_->Headers.get(), header);
+    if (list == nullptr) {
+      ok = false;
+      break;
+    }
+    (void)impl_->Headers.release();
+    impl_->Headers.reset(list);
+  }
   auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
   set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, impl_->ErrorText));
   set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));

@@ -68,7 +68,6 @@ void ctlWsoDownloader::TimerTick() {
   if (!busy_) return;  // cancelled while the host handled the event
 
   const HttpResult answer = session_->Get(WsoPageUrl(serviceUrl_, databaseId_, categoryId_));
-  if (!busy_) return;
   if (!answer.Ok) return Fail(PageName() + ": " + answer.Error);
   if (answer.Body.empty()) return Fail(PageName() + ": the service sent an empty page");
 
