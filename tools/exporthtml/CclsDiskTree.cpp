@@ -7,7 +7,7 @@ namespace vesk {
 void CclsDiskTree::Show(const std::string& Title) {
   std::string chosen;
   try {
-    chosen = dialogs_.ChooseFolder(Title);
+    chosen = prompts_.ChooseFolder(Title);
   } catch (const std::exception&) {
     return;
   }

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "tools/common/UserDialogs.h"
+#include "tools/exporthtml/ExportPrompts.h"
 
 namespace vesk {
 
 class CclsDiskTree {
  public:
-  explicit CclsDiskTree(UserDialogs& Dialogs) : dialogs_(Dialogs) {}
+  explicit CclsDiskTree(ExportPrompts& Prompts) : prompts_(Prompts) {}
 
   // Shows the browser of file-system folders. A picked folder becomes Value; a cancel leaves
   // Value as it was.
@@ -18,7 +18,7 @@ class CclsDiskTree {
   const std::string& Value() const { return value_; }
 
  private:
-  UserDialogs& dialogs_;
+  ExportPrompts& prompts_;
   std::string value_;
 };
 

@@ -4,10 +4,12 @@
 #include <vesk/clsVeskAnalyzer.h>
 #include <vesk/clsVeskClassData.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
 
 #include "foundation/TextHelpers.h"
 #include "platform/AtomicFile.h"
@@ -37,7 +39,22 @@ bool StyleSheetReadable(const std::string& path) {
   return std::filesystem::is_regular_file(path, error) && !error && access(path.c_str(), R_OK) == 0;
 }
 
+// Page names compare as the file systems that ignore case compare them.
+std::string PageKey(const std::string& fileName) {
+  std::string key = fileName;
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
 }  // namespace
+
+std::string ExportFolderPath(const std::string& Folder) {
+  std::string path = Folder;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
 
 std::string ExportFilePath(const std::string& Folder, const std::string& FileName,
                            const std::string& Extension) {
@@ -47,7 +64,9 @@ std::string ExportFilePath(const std::string& Folder, const std::string& FileNam
 std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::string& Folder,
                                             const ExportOptions& Options,
                                             ExportObserver* Observer) {
+  const std::string folder = ExportFolderPath(Folder);
   std::vector<ExportFailure> failures;
+  std::unordered_map<std::string, std::string> pageOwners;  // page key -> class name
   const auto fail = [&](ExportFailure::Kind kind, int32_t index, const std::string& name,
                         std::string reason) {
     failures.push_back(ExportFailure{kind, index, name, std::move(reason)});
@@ -55,7 +74,7 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   };
 
   const std::shared_ptr<clsVeskAnalyzer> analyzer = System.NewAnalyzer();
-  MakeFolderPath(Folder);
+  MakeFolderPath(folder);
   const int32_t count = System.ClassCount();
   for (int32_t i = 1; i <= count; ++i) {
     const auto cls = System.ClassData(i);
@@ -69,13 +88,24 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
       analyzer->Execute();
       document = BuildAnalysisDocument(System, *analyzer);
     } catch (const std::exception& e) {
-      fail(ExportFailure::Kind::Analysis, i, name, "class " + name + ": " + e.what());
+      fail(ExportFailure::Kind::Analysis, i, name, std::string("the analysis failed: ") + e.what());
       continue;
     }
     const std::string fileName = analyzer->DataSetFileName;
+    if (fileName.empty()) {
+      fail(ExportFailure::Kind::PageName, i, name, "the class has no page name");
+      continue;
+    }
+    const auto [owner, isNew] = pageOwners.try_emplace(PageKey(fileName), name);
+    if (!isNew) {
+      fail(ExportFailure::Kind::PageName, i, name,
+           "page " + ExportFilePath(folder, fileName, ".htm") + " is the page of class " +
+               owner->second + " already");
+      continue;
+    }
 
     if (Options.WriteXml) {
-      const std::string path = ExportFilePath(Folder, fileName, ".xml");
+      const std::string path = ExportFilePath(folder, fileName, ".xml");
       std::string error;
       if (!WriteFileAtomically(path, SerialisedDocument(document.get()), error)) {
         fail(ExportFailure::Kind::Write, i, name, error);
@@ -92,7 +122,7 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
       fail(ExportFailure::Kind::Transform, i, name, page.error);
       continue;
     }
-    const std::string path = ExportFilePath(Folder, fileName, ".htm");
+    const std::string path = ExportFilePath(folder, fileName, ".htm");
     std::string error;
     if (!WriteFileAtomically(path, page.output, error)) {
       fail(ExportFailure::Kind::Write, i, name, error);

@@ -22,6 +22,7 @@ struct ExportFailure {
     Transform,   // the style sheet failed on the document
     Write,       // the page or the document could not be written
     Analysis,    // the class could not be analysed
+    PageName,    // the class has no page name, or an earlier class of this export has its name
   };
   Kind What;
   int32_t ClassIndex;
@@ -40,13 +41,19 @@ class ExportObserver {
   virtual void PageWritten(const std::string& /*Path*/) {}
 };
 
+// The export folder as a path of this system: a "\" separates folders as "/" does, so that a
+// folder typed in either form is made and written into alike.
+std::string ExportFolderPath(const std::string& Folder);
+
 // AddPathSeparator(Folder) + FileName + Extension.
 std::string ExportFilePath(const std::string& Folder, const std::string& FileName,
                            const std::string& Extension);
 
 // Creates Folder with its missing parents, then exports every class of System into it with one
-// analyzer. Pages are written whole or not at all; an existing page is replaced. Returns every
-// failure, in class order.
+// analyzer. Pages are written whole or not at all; an existing page is replaced. Two classes whose
+// page names differ only in case or not at all cannot share a page: the first class keeps it and
+// each later one is a PageName failure with nothing written, because every page links the classes
+// by their page names. Returns every failure, in class order.
 std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::string& Folder,
                                             const ExportOptions& Options,
                                             ExportObserver* Observer = nullptr);

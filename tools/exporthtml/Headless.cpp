@@ -154,6 +154,7 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     if (folder.empty()) folder = std::filesystem::path(Options.LapFile).stem().string();
     if (folder.empty() || folder == "." || folder == "..") folder = "export";
   }
+  folder = ExportFolderPath(folder);
   MakeFolderPath(folder);
   if (!FolderExists(folder)) {
     Err << kProgram << ": " << folder << ": the folder cannot be created\n";

@@ -37,39 +37,40 @@ QString FromUtf8(const std::string& text) {
 // A wait cursor for the life of the object.
 class WaitCursor {
  public:
-  explicit WaitCursor(UserDialogs& dialogs) : dialogs_(dialogs) { dialogs_.BeginWait(); }
-  ~WaitCursor() { dialogs_.EndWait(); }
+  explicit WaitCursor(ExportPrompts& prompts) : prompts_(prompts) { prompts_.BeginWait(); }
+  ~WaitCursor() { prompts_.EndWait(); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 
  private:
-  UserDialogs& dialogs_;
+  ExportPrompts& prompts_;
 };
 
 // Each page that cannot be made is reported as it happens; the export goes on.
 class FailureBoxes : public ExportObserver {
  public:
-  explicit FailureBoxes(UserDialogs& dialogs) : dialogs_(dialogs) {}
+  explicit FailureBoxes(ExportPrompts& prompts) : prompts_(prompts) {}
   void ClassFailed(const ExportFailure& Failure) override {
     // A missing style sheet writes no page and says nothing: the export still ends as done.
     if (Failure.What == ExportFailure::Kind::StyleSheet) return;
-    dialogs_.ShowMessage(
+    prompts_.ShowMessage(
         MessageIcon::Error,
         "The page of class " + Failure.ClassName + " was not written.\n" + Failure.Reason,
         kCaption);
   }
 
  private:
-  UserDialogs& dialogs_;
+  ExportPrompts& prompts_;
 };
 
 }  // namespace
 
-frmExportHtmlMain::frmExportHtmlMain(UserDialogs& Dialogs, std::string StyleSheetPath,
-                                     QWidget* parent)
+frmExportHtmlMain::frmExportHtmlMain(FileDialog& OpenDialog, ExportPrompts& Prompts,
+                                     std::string StyleSheetPath, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      dialogs_(Dialogs),
+      dlgOpen_(OpenDialog),
+      prompts_(Prompts),
       styleSheetPath_(std::move(StyleSheetPath)) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setFixedSize(8400 / 15, 1905 / 15);
@@ -113,7 +114,7 @@ frmExportHtmlMain::~frmExportHtmlMain() = default;
 
 void frmExportHtmlMain::cmdOpen_Click() {
   const std::string fileName =
-      ShowFileDialog(dialogs_, dlgOpen_, 0, LoadResString(111), LoadResString(112) + "|*.tvx");
+      ShowFileDialog(dlgOpen_, 0, LoadResString(111), LoadResString(112) + "|*.tvx");
   if (fileName.empty()) return;
 
   const auto system = clsVeskSystem::Create();
@@ -121,7 +122,7 @@ void frmExportHtmlMain::cmdOpen_Click() {
   system->SetMainFormObject(std::shared_ptr<void>(std::shared_ptr<void>(), this));
   system->MetaData()->CreateApplication = kProductName;
 
-  WaitCursor wait(dialogs_);
+  WaitCursor wait(prompts_);
   repaint();
   bool loaded = false;
   try {
@@ -131,7 +132,7 @@ void frmExportHtmlMain::cmdOpen_Click() {
     loaded = false;
   }
   if (!loaded) {
-    dialogs_.ShowMessage(MessageIcon::Error, system->ErrorComment(), LoadResString(111));
+    prompts_.ShowMessage(MessageIcon::Error, system->ErrorComment(), LoadResString(111));
     return;
   }
   system_ = system;
@@ -147,7 +148,7 @@ void frmExportHtmlMain::cmdOpen_Click() {
 }
 
 void frmExportHtmlMain::cmdSelect_Click() {
-  CclsDiskTree tree(dialogs_);
+  CclsDiskTree tree(prompts_);
   tree.Show("Select Folder");
   if (!tree.Value().empty()) txtExportFolder->setText(FromUtf8(tree.Value()));
 }
@@ -156,14 +157,14 @@ void frmExportHtmlMain::cmdExport_Click() {
   if (!system_) return;
   const std::string folder = txtExportFolder->text().toUtf8().toStdString();
   {
-    WaitCursor wait(dialogs_);
+    WaitCursor wait(prompts_);
     repaint();
     ExportOptions options;
     options.StyleSheetPath = styleSheetPath_;
-    FailureBoxes boxes(dialogs_);
+    FailureBoxes boxes(prompts_);
     ExportAllClasses(*system_, folder, options, &boxes);
   }
-  dialogs_.ShowMessage(MessageIcon::Information, "Done !", kCaption);
+  prompts_.ShowMessage(MessageIcon::Information, "Done !", kCaption);
   lblEventInfo->clear();
   lblEventInfo->adjustSize();
   picMain->hide();

@@ -1,6 +1,6 @@
 // The window of the export program: open a lap data file, choose the export folder, export one page
-// per class. Dialogs and message boxes go through UserDialogs, so tests press every button
-// offscreen; the export itself is ExportAllClasses.
+// per class. The file dialog and the other prompts go through interfaces, so tests press every
+// button offscreen; the export itself is ExportAllClasses.
 #pragma once
 
 #include <vesk/clsVeskSystem.h>
@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "tools/common/UserDialogs.h"
+#include "tools/common/Dialogs.h"
+#include "tools/exporthtml/ExportPrompts.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,8 +22,10 @@ class frmExportHtmlMain : public QWidget {
   Q_OBJECT
 
  public:
-  // Dialogs must outlive the window. StyleSheetPath is the Analysis.xsl the pages are made with.
-  frmExportHtmlMain(UserDialogs& Dialogs, std::string StyleSheetPath, QWidget* parent = nullptr);
+  // The open dialog and the prompts must outlive the window. StyleSheetPath is the Analysis.xsl
+  // the pages are made with.
+  frmExportHtmlMain(FileDialog& OpenDialog, ExportPrompts& Prompts, std::string StyleSheetPath,
+                    QWidget* parent = nullptr);
   ~frmExportHtmlMain() override;
 
   // The event of the last file opened successfully; none before.
@@ -42,8 +45,8 @@ class frmExportHtmlMain : public QWidget {
   void cmdExport_Click();
 
  private:
-  UserDialogs& dialogs_;
-  FileDialogState dlgOpen_;
+  FileDialog& dlgOpen_;
+  ExportPrompts& prompts_;
   std::string styleSheetPath_;
   std::shared_ptr<clsVeskSystem> system_;
 };

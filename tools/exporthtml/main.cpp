@@ -8,7 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/common/QtUserDialogs.h"
+#include "tools/common/Dialogs.h"
+#include "tools/exporthtml/ExportPrompts.h"
 #include "tools/exporthtml/Headless.h"
 #include "tools/exporthtml/frmExportHtmlMain.h"
 
@@ -32,9 +33,10 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("VeskExportHtml"));
-  vesk::QtUserDialogs dialogs(nullptr);
-  vesk::frmExportHtmlMain window(dialogs, folder + "/Analysis.xsl");
-  dialogs.SetOwner(&window);
+  vesk::QtFileDialog openDialog(nullptr);
+  vesk::QtExportPrompts prompts(nullptr);
+  vesk::frmExportHtmlMain window(openDialog, prompts, folder + "/Analysis.xsl");
+  prompts.SetOwner(&window);
   window.show();
   return app.exec();
 }

@@ -251,6 +251,40 @@ TEST(ExportAllClasses, ReportsEachFailedClassAndGoesOn) {
                                                        "page d21.htm"}));
 }
 
+TEST(ExportAllClasses, AClassWhosePageNameIsTakenFailsAndWritesNothing) {
+  // "H 21" loses its blank on the way to a page name; the Japanese class name is written as its
+  // UTF-16 code units.
+  auto system = LoadSpringCup();
+  system->NewClass("H 21");
+  system->NewClass("\u5c0f\u5b66\u751f1");
+  const auto explicitName = system->NewClass("Open");
+  explicitName->SetFileName("D21");
+  TempFolder temp;
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  RecordingObserver observer;
+  const auto failures = ExportAllClasses(*system, temp.Path(), options, &observer);
+  ASSERT_EQ(failures.size(), 2u);
+  struct Case {
+    std::string className;
+    std::string owner;
+  };
+  const Case cases[] = {{"H 21", "H21"}, {"Open", "D21"}};
+  for (size_t i = 0; i < failures.size(); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(failures[i].What, ExportFailure::Kind::PageName) << c.className;
+    EXPECT_EQ(failures[i].ClassName, c.className);
+    EXPECT_NE(failures[i].Reason.find("is the page of class " + c.owner), std::string::npos)
+        << failures[i].Reason;
+  }
+  // The first class keeps its page: it lists the runners of H21.
+  EXPECT_NE(ReadText(temp.Path("h21.htm")).find("Anna Alm"), std::string::npos);
+  EXPECT_TRUE(IsFile(temp.Path("u5c0fu5b66u751f1.htm")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
+                          std::filesystem::directory_iterator()),
+            3);
+}
+
 TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
   auto system = LoadSpringCup();
   TempFolder temp;
@@ -309,7 +343,9 @@ TEST(FolderRoutines, MakeFolderPathStopsSilentlyAtTheFirstFailure) {
 TEST(FolderRoutines, DesktopIsTheOnlySpecialFolder) {
   EXPECT_EQ(GetSpecialFolderPath(5), "");
   const std::string desktop = GetSpecialFolderPath(kDesktopFolder);
-  if (!desktop.empty()) EXPECT_TRUE(FolderExists(desktop)) << desktop;
+  if (!desktop.empty()) {
+    EXPECT_TRUE(FolderExists(desktop)) << desktop;
+  }
 }
 
 TEST(Headless, ParsesItsCommandLine) {

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <deque>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,11 +22,11 @@ namespace {
 using testing::IsFile;
 using testing::TempFolder;
 
-// Answers the dialogs from queues and records what the window asked and said.
-class ScriptedDialogs : public UserDialogs {
+// Answers the open dialog and the prompts from queues and records what the window asked and said.
+class ScriptedDialogs : public FileDialog, public ExportPrompts {
  public:
   struct FileRequest {
-    int32_t mode;
+    Kind kind;
     std::string title;
     std::string filter;
   };
@@ -37,10 +36,12 @@ class ScriptedDialogs : public UserDialogs {
     std::string title;
   };
 
-  std::string ChooseFile(int32_t Mode, const std::string& Title, const std::string& Filter,
-                         const std::string&) override {
-    fileRequests.push_back({Mode, Title, Filter});
-    return Next(files);
+  bool Show(Kind DialogKind, bool) override {
+    fileRequests.push_back({DialogKind, Title, Filter});
+    std::string answer = Next(files);
+    if (answer.empty()) return false;
+    FileName = answer;
+    return true;
   }
   std::string ChooseFolder(const std::string& Title) override {
     folderTitles.push_back(Title);
@@ -68,14 +69,20 @@ class ScriptedDialogs : public UserDialogs {
   }
 };
 
+// One application for the whole program, on the offscreen platform unless another one is asked for.
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "ExportHtmlWindowTest";
+  static char* argv[] = {name, nullptr};
+  if (QApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* app = new QApplication(argc, argv);  // lives to the end of the program
+  (void)app;
+}
+
 class ExportWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "ExportHtmlWindowTest";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) app_ = new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureApplication(); }
 
   std::string Text(QLabel* label) { return label->text().toUtf8().toStdString(); }
   std::string Text(QLineEdit* edit) { return edit->text().toUtf8().toStdString(); }
@@ -84,12 +91,8 @@ class ExportWindow : public ::testing::Test {
   std::string lapFile_ = temp_.Write("cup.tvx", testing::kSpringCup);
   std::string badFile_ = temp_.Write("bad.tvx", "<tolvaro");
   ScriptedDialogs dialogs_;
-  frmExportHtmlMain form_{dialogs_, VESK_ANALYSIS_XSL};
-
-  static QApplication* app_;
+  frmExportHtmlMain form_{dialogs_, dialogs_, VESK_ANALYSIS_XSL};
 };
-
-QApplication* ExportWindow::app_ = nullptr;
 
 TEST_F(ExportWindow, IsLaidOutInTwipsWithOnlyOpenUsableAtStart) {
   EXPECT_EQ(form_.windowTitle().toStdString(), "Export html files");
@@ -117,7 +120,7 @@ TEST_F(ExportWindow, CancelledOpenChangesNothing) {
   dialogs_.files = {""};
   form_.cmdOpen->click();
   ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
-  EXPECT_EQ(dialogs_.fileRequests[0].mode, 0);
+  EXPECT_EQ(dialogs_.fileRequests[0].kind, FileDialog::Kind::Open);
   EXPECT_EQ(dialogs_.fileRequests[0].title, "Open a file");
   EXPECT_EQ(dialogs_.fileRequests[0].filter, "Tolvaro 2 Data File (*.tvx)|*.tvx");
   EXPECT_TRUE(dialogs_.messages.empty());
@@ -194,14 +197,10 @@ TEST_F(ExportWindow, PagesThatCannotBeWrittenAreReportedOneByOne) {
 }
 
 TEST(ExportWindowStyleSheet, AMissingStyleSheetWritesNothingAndStillEndsWithDone) {
-  int argc = 1;
-  char name[] = "ExportHtmlWindowTest";
-  char* argv[] = {name, nullptr};
-  std::unique_ptr<QApplication> app;
-  if (QApplication::instance() == nullptr) app = std::make_unique<QApplication>(argc, argv);
+  EnsureApplication();
   TempFolder temp;
   ScriptedDialogs dialogs;
-  frmExportHtmlMain form(dialogs, temp.Path("Analysis.xsl"));
+  frmExportHtmlMain form(dialogs, dialogs, temp.Path("Analysis.xsl"));
   dialogs.files = {temp.Write("cup.tvx", testing::kSpringCup)};
   form.cmdOpen->click();
   form.txtExportFolder->setText(QString::fromStdString(temp.Path("out")));

@@ -1,0 +1,43 @@
+#include "tools/exporthtml/ExportPrompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace vesk {
+namespace {
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+std::string QtExportPrompts::ChooseFolder(const std::string& Title) {
+  return QFileDialog::getExistingDirectory(owner_, FromUtf8(Title), QDir::homePath(),
+                                           QFileDialog::ShowDirsOnly)
+      .toUtf8()
+      .toStdString();
+}
+
+void QtExportPrompts::ShowMessage(MessageIcon Icon, const std::string& Text,
+                                  const std::string& Title) {
+  switch (Icon) {
+    case MessageIcon::Information:
+      QMessageBox::information(owner_, FromUtf8(Title), FromUtf8(Text));
+      break;
+    case MessageIcon::Warning:
+      QMessageBox::warning(owner_, FromUtf8(Title), FromUtf8(Text));
+      break;
+    case MessageIcon::Error:
+      QMessageBox::critical(owner_, FromUtf8(Title), FromUtf8(Text));
+      break;
+  }
+}
+
+void QtExportPrompts::BeginWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void QtExportPrompts::EndWait() { QApplication::restoreOverrideCursor(); }
+
+}  // namespace vesk
