@@ -215,18 +215,10 @@
          preserveAspectRatio="none" aria-hidden="true">
       <line x1="0" y1="19.5" x2="{$leg-count * 4}" y2="19.5" class="axis"/>
       <xsl:for-each select="lap[contains(@miss-time, ':')]">
-        <xsl:variable name="miss">
-          <xsl:call-template name="seconds">
-            <xsl:with-param name="text" select="@miss-time"/>
-          </xsl:call-template>
-        </xsl:variable>
+        <xsl:variable name="m" select="string(@miss-time)"/>
+        <xsl:variable name="miss" select="not(starts-with($m, '-')) * (substring-before($m, ':') * 3600 + substring(substring-after($m, ':'), 1, 2) * 60 + substring(substring-after($m, ':'), 4, 2))"/>
         <xsl:if test="$miss &gt; 0">
-          <xsl:variable name="h">
-            <xsl:choose>
-              <xsl:when test="$miss &gt;= 180">19</xsl:when>
-              <xsl:otherwise><xsl:value-of select="format-number(1 + $miss * 18 div 180, '0.0')"/></xsl:otherwise>
-            </xsl:choose>
-          </xsl:variable>
+          <xsl:variable name="h" select="($miss &gt;= 180) * 19 + not($miss &gt;= 180) * round(10 + $miss) div 10"/>
           <rect x="{(@index - 1) * 4 + 0.5}" y="{19 - $h}" width="3" height="{$h}">
             <xsl:if test="$miss &gt;= $large-miss">
               <xsl:attribute name="class">large</xsl:attribute>
@@ -269,17 +261,13 @@
     </tr>
   </xsl:template>
 
+  <!-- The two figures of a cell are read in place as numbers: a page holds a cell for every leg
+       of every runner, and a template call per figure would make a tree fragment for each. -->
   <xsl:template match="lap" mode="splits">
-    <xsl:variable name="miss">
-      <xsl:call-template name="seconds">
-        <xsl:with-param name="text" select="@miss-time"/>
-      </xsl:call-template>
-    </xsl:variable>
-    <xsl:variable name="lap">
-      <xsl:call-template name="seconds">
-        <xsl:with-param name="text" select="@lap-time"/>
-      </xsl:call-template>
-    </xsl:variable>
+    <xsl:variable name="m" select="string(@miss-time)"/>
+    <xsl:variable name="miss" select="not(starts-with($m, '-')) * (substring-before($m, ':') * 3600 + substring(substring-after($m, ':'), 1, 2) * 60 + substring(substring-after($m, ':'), 4, 2))"/>
+    <xsl:variable name="t" select="string(@lap-time)"/>
+    <xsl:variable name="lap" select="substring-before($t, ':') * 3600 + substring(substring-after($t, ':'), 1, 2) * 60 + substring(substring-after($t, ':'), 4, 2)"/>
     <xsl:variable name="is-large" select="$miss &gt;= $large-miss or ($miss &gt;= $large-miss-least and $miss * 5 &gt;= $lap)"/>
     <td>
       <xsl:attribute name="class">
