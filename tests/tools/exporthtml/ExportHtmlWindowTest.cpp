@@ -69,21 +69,8 @@ class ScriptedDialogs : public FileDialog, public ExportPrompts {
   }
 };
 
-// One application for the whole program, on the offscreen platform unless another one is asked for.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "ExportHtmlWindowTest";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);  // lives to the end of the program
-  (void)app;
-}
-
 class ExportWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
-
   std::string Text(QLabel* label) { return label->text().toUtf8().toStdString(); }
   std::string Text(QLineEdit* edit) { return edit->text().toUtf8().toStdString(); }
 
@@ -197,7 +184,6 @@ TEST_F(ExportWindow, PagesThatCannotBeWrittenAreReportedOneByOne) {
 }
 
 TEST(ExportWindowStyleSheet, AMissingStyleSheetWritesNothingAndStillEndsWithDone) {
-  EnsureApplication();
   TempFolder temp;
   ScriptedDialogs dialogs;
   frmExportHtmlMain form(dialogs, dialogs, temp.Path("Analysis.xsl"));
@@ -212,3 +198,12 @@ TEST(ExportWindowStyleSheet, AMissingStyleSheetWritesNothingAndStillEndsWithDone
 
 }  // namespace
 }  // namespace vesk
+
+// One application for the whole program, on the offscreen platform unless another one is asked
+// for; it ends before the program does, so that Qt cleans up after itself.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
