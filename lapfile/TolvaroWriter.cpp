@@ -33,23 +33,15 @@ std::string NumberOrEmpty(int32_t value) {
   return value == 0 ? std::string() : std::to_string(value);
 }
 
-class ElementWriter {
+// The three ways an attribute is written: always, only when not empty, only when not zero.
+class LapFileWriter : public XmlTextWriter {
  public:
-  ElementWriter(XmlBuilder& builder, xmlNode* element) : builder_(builder), element_(element) {}
-
-  void Always(std::string_view name, std::string_view value) {
-    builder_.SetAttribute(element_, name, value);
-  }
   void NonEmpty(std::string_view name, std::string_view value) {
-    if (!value.empty()) Always(name, value);
+    if (!value.empty()) Attribute(name, value);
   }
   void NonZero(std::string_view name, int32_t value) {
-    if (value != 0) Always(name, std::to_string(value));
+    if (value != 0) Attribute(name, std::to_string(value));
   }
-
- private:
-  XmlBuilder& builder_;
-  xmlNode* element_;
 };
 
 }  // namespace
@@ -67,89 +59,95 @@ bool clsVeskFileManager::SaveTolvaro2File(const std::string& FileName, int32_t S
 }
 
 std::string clsVeskFileManager::BuildDocument(clsVeskSystem& system, int32_t SaveMode) const {
-  XmlBuilder builder("tolvaro");
-  ElementWriter root(builder, builder.Root());
-  root.Always("version", clsVeskSystem::Version(false));
-  root.Always("filedate", FormatDateTimePicture(Now(), kDateTimePicture));
-  root.Always("type", "application/x-tolvaro2");
+  LapFileWriter out;
+  out.StartElement("tolvaro");
+  out.Attribute("version", clsVeskSystem::Version(false));
+  out.Attribute("filedate", FormatDateTimePicture(Now(), kDateTimePicture));
+  out.Attribute("type", "application/x-tolvaro2");
 
   const clsVeskMetaData& meta = *system.MetaData();
-  xmlNode* metaElement = builder.AppendElement(builder.Root(), "meta");
+  out.StartElement("meta");
   const auto writeFile = [&](std::string_view type, const std::string& application, TimeValue date,
                              const std::string& user) {
     if (application.empty()) return;
-    ElementWriter file(builder, builder.AppendElement(metaElement, "file"));
-    file.Always("type", type);
-    file.Always("application", application);
-    file.Always("date", FormatDateTimePicture(date, kDateTimePicture));
-    file.NonEmpty("username", user);
+    out.StartElement("file");
+    out.Attribute("type", type);
+    out.Attribute("application", application);
+    out.Attribute("date", FormatDateTimePicture(date, kDateTimePicture));
+    out.NonEmpty("username", user);
+    out.EndElement();
   };
   writeFile("create", meta.CreateApplication, meta.CreateDate, meta.CreateUserName);
   writeFile("last-update", meta.LastUpdateApplication, meta.LastUpdateDate,
             meta.LastUpdateUserName);
+  out.EndElement();
 
   const clsVeskEventData& event = *system.EventData();
-  ElementWriter eventElement(builder, builder.AppendElement(builder.Root(), "event"));
-  eventElement.Always("name", event.EventName);
+  out.StartElement("event");
+  out.Attribute("name", event.EventName);
   if (event.EventDate != 0)
-    eventElement.Always("date", FormatDateTimePicture(event.EventDate, kDatePicture));
-  eventElement.NonEmpty("terrain", event.Terrain);
-  eventElement.NonEmpty("memo", event.Memo);
-  eventElement.NonEmpty("homepage", event.OfficialSite);
-  eventElement.NonEmpty("filename", event.FileName);
+    out.Attribute("date", FormatDateTimePicture(event.EventDate, kDatePicture));
+  out.NonEmpty("terrain", event.Terrain);
+  out.NonEmpty("memo", event.Memo);
+  out.NonEmpty("homepage", event.OfficialSite);
+  out.NonEmpty("filename", event.FileName);
+  out.EndElement();
 
-  xmlNode* classes = builder.AppendElement(builder.Root(), "classes");
+  out.StartElement("classes");
   for (int32_t c = 1; c <= system.ClassCount(); ++c) {
     const std::shared_ptr<clsVeskClassData> data = system.ClassData(c);
-    xmlNode* classNode = builder.AppendElement(classes, "class");
-    ElementWriter classElement(builder, classNode);
-    classElement.Always("name", data->ClassName());
-    classElement.NonZero("length", data->Length);
-    classElement.NonZero("climb", data->Climb);
-    classElement.NonZero("controls", data->ControlCount);
-    classElement.NonZero("course", data->CourseNum);
-    classElement.NonZero("cutoffrank", data->CutOffRank);
-    classElement.NonEmpty("filename", data->FileName());
+    out.StartElement("class");
+    out.Attribute("name", data->ClassName());
+    out.NonZero("length", data->Length);
+    out.NonZero("climb", data->Climb);
+    out.NonZero("controls", data->ControlCount);
+    out.NonZero("course", data->CourseNum);
+    out.NonZero("cutoffrank", data->CutOffRank);
+    out.NonEmpty("filename", data->FileName());
     for (int32_t r = 1; r <= data->LapCount(); ++r) {
       const std::shared_ptr<clsVeskRunnerData> runner = data->LapData(r);
-      xmlNode* runnerNode = builder.AppendElement(classNode, "runner");
-      ElementWriter runnerElement(builder, runnerNode);
-      runnerElement.Always("name", runner->RunnerName);
-      runnerElement.NonZero("id", runner->StartNumber);
-      runnerElement.NonZero("ecard", runner->Ecard);
-      runnerElement.NonEmpty("seed", runner->Seed);
-      runnerElement.NonEmpty("club", runner->ClubName);
-      if (runner->StartTime != 0) runnerElement.Always("start", runner->StartTimeToString());
-      runnerElement.NonEmpty("result", runner->Result());
-      runnerElement.NonEmpty("rank", runner->Rank);
-      runnerElement.NonEmpty("sex", runner->Sex);
+      out.StartElement("runner");
+      out.Attribute("name", runner->RunnerName);
+      out.NonZero("id", runner->StartNumber);
+      out.NonZero("ecard", runner->Ecard);
+      out.NonEmpty("seed", runner->Seed);
+      out.NonEmpty("club", runner->ClubName);
+      if (runner->StartTime != 0) out.Attribute("start", runner->StartTimeToString());
+      out.NonEmpty("result", runner->Result());
+      out.NonEmpty("rank", runner->Rank);
+      out.NonEmpty("sex", runner->Sex);
       if (SaveMode == VESK_SAVEMODE_FULL) {
-        runnerElement.NonEmpty("rankfix", runner->RankFix);
-        runnerElement.NonEmpty("age", runner->Age);
+        out.NonEmpty("rankfix", runner->RankFix);
+        out.NonEmpty("age", runner->Age);
       }
       for (int32_t leg = 1; leg <= runner->LegCount(); ++leg) {
-        ElementWriter legElement(builder, builder.AppendElement(runnerNode, "leg"));
-        legElement.Always("index", std::to_string(leg));
-        legElement.Always("laptime",
-                          runner->LapTimeToString(leg, "h\\:nn\\:ss", false, "-", "+", "X"));
+        out.StartElement("leg");
+        out.Attribute("index", std::to_string(leg));
+        out.Attribute("laptime", runner->LapTimeToString(leg, "h\\:nn\\:ss", false, "-", "+", "X"));
+        out.EndElement();
       }
+      out.EndElement();
     }
+    out.EndElement();
   }
+  out.EndElement();
 
-  xmlNode* courses = builder.AppendElement(builder.Root(), "courses");
+  out.StartElement("courses");
   for (int32_t c = 1; c <= system.CourseCount(); ++c) {
     const std::shared_ptr<clsVeskCourseData> course = system.CourseData(c);
-    xmlNode* courseNode = builder.AppendElement(courses, "course");
-    ElementWriter courseElement(builder, courseNode);
-    courseElement.Always("number", NumberOrEmpty(course->CourseIndex()));
-    courseElement.Always("controls", NumberOrEmpty(course->ControlCount()));
+    out.StartElement("course");
+    out.Attribute("number", NumberOrEmpty(course->CourseIndex()));
+    out.Attribute("controls", NumberOrEmpty(course->ControlCount()));
     for (int32_t i = 1; i <= course->ControlCount(); ++i) {
-      ElementWriter control(builder, builder.AppendElement(courseNode, "control"));
-      control.Always("index", std::to_string(i));
-      control.Always("unit-number", NumberOrEmpty(course->ControlNum(i)));
+      out.StartElement("control");
+      out.Attribute("index", std::to_string(i));
+      out.Attribute("unit-number", NumberOrEmpty(course->ControlNum(i)));
+      out.EndElement();
     }
+    out.EndElement();
   }
-  return builder.ToText();
+  out.EndElement();
+  return out.Finish();
 }
 
 }  // namespace vesk

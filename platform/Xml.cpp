@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "foundation/Utf16.h"
 #include "platform/AtomicFile.h"
-#include <stdexcept>
 
 namespace vesk {
 namespace {
@@ -88,7 +88,6 @@ void AppendCharacterReference(const std::string& name, std::string& out) {
   const int length = xmlCopyCharMultiByte(buffer, static_cast<int>(code));
   out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length > 0 ? length : 0));
 }
-
 
 // The replacement text of an internal entity, with its own references expanded.
 void ExpandEntityText(const xmlDoc* doc, const xmlChar* text, std::string& out, size_t& budget,
@@ -176,16 +175,21 @@ const xmlChar* Chars(std::string_view text, std::string& holder) {
 
 }  // namespace
 
-std::string XmlSafeText(std::string_view text) {
-  bool plain = true;
+namespace {
+
+// Plain ASCII without control characters: text XML carries as it stands.
+bool IsPlainXmlText(std::string_view text) {
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80 || (byte < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
-      plain = false;
-      break;
-    }
+    if (byte >= 0x80 || (byte < 0x20 && c != '\t' && c != '\n' && c != '\r')) return false;
   }
-  if (plain) return std::string(text);
+  return true;
+}
+
+}  // namespace
+
+std::string XmlSafeText(std::string_view text) {
+  if (IsPlainXmlText(text)) return std::string(text);
   std::u16string units = ToUtf16(text);
   std::erase_if(units, [](char16_t c) {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
@@ -210,13 +214,20 @@ std::string_view XmlNode::LocalName() const {
 
 const char* XmlNode::KindName() const {
   switch (node_->type) {
-    case XML_ELEMENT_NODE: return "element";
-    case XML_TEXT_NODE: return "text";
-    case XML_CDATA_SECTION_NODE: return "CDATA section";
-    case XML_ENTITY_REF_NODE: return "entity reference";
-    case XML_PI_NODE: return "processing instruction";
-    case XML_COMMENT_NODE: return "comment";
-    default: return "node";
+    case XML_ELEMENT_NODE:
+      return "element";
+    case XML_TEXT_NODE:
+      return "text";
+    case XML_CDATA_SECTION_NODE:
+      return "CDATA section";
+    case XML_ENTITY_REF_NODE:
+      return "entity reference";
+    case XML_PI_NODE:
+      return "processing instruction";
+    case XML_COMMENT_NODE:
+      return "comment";
+    default:
+      return "node";
   }
 }
 
@@ -304,6 +315,76 @@ std::string XmlBuilder::ToText() const {
   std::string text(reinterpret_cast<const char*>(buffer), static_cast<size_t>(size));
   xmlFree(buffer);
   return text;
+}
+
+XmlTextWriter::XmlTextWriter() { text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
+
+void XmlTextWriter::CloseStartTag() {
+  if (startTagOpen_) text_ += '>';
+  startTagOpen_ = false;
+}
+
+void XmlTextWriter::StartElement(std::string_view name) {
+  CloseStartTag();
+  text_ += '<';
+  text_ += name;
+  open_.emplace_back(name);
+  startTagOpen_ = true;
+}
+
+void XmlTextWriter::Attribute(std::string_view name, std::string_view value) {
+  text_ += ' ';
+  text_ += name;
+  text_ += "=\"";
+  std::string cleaned;
+  if (!IsPlainXmlText(value)) value = cleaned = XmlSafeText(value);
+  for (char c : value) {
+    switch (c) {
+      case '&':
+        text_ += "&amp;";
+        break;
+      case '<':
+        text_ += "&lt;";
+        break;
+      case '>':
+        text_ += "&gt;";
+        break;
+      case '"':
+        text_ += "&quot;";
+        break;
+      case '\t':
+        text_ += "&#9;";
+        break;
+      case '\n':
+        text_ += "&#10;";
+        break;
+      case '\r':
+        text_ += "&#13;";
+        break;
+      default:
+        text_ += c;
+    }
+  }
+  text_ += '"';
+}
+
+void XmlTextWriter::EndElement() {
+  if (open_.empty()) return;
+  if (startTagOpen_) {
+    text_ += "/>";
+    startTagOpen_ = false;
+  } else {
+    text_ += "</";
+    text_ += open_.back();
+    text_ += '>';
+  }
+  open_.pop_back();
+}
+
+std::string XmlTextWriter::Finish() {
+  while (!open_.empty()) EndElement();
+  text_ += '\n';
+  return std::move(text_);
 }
 
 }  // namespace vesk

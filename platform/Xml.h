@@ -2,8 +2,9 @@
 // documents, read-only views of parsed nodes, and a builder for new documents.
 //
 // Documents come from strangers, so parsing never touches the network, never loads an external DTD
-// or entity, and refuses entity expansion beyond a fixed budget; a document with an internal DTD subset
-// is validated against it. Whitespace-only text between elements is dropped. Output is UTF-8.
+// or entity, and refuses entity expansion beyond a fixed budget; a document with an internal DTD
+// subset is validated against it. Whitespace-only text between elements is dropped. Output is
+// UTF-8.
 #pragma once
 
 #include <libxml/tree.h>
@@ -58,8 +59,9 @@ struct XmlParseResult {
 XmlParseResult ParseXmlFile(const std::string& path);
 XmlParseResult ParseXmlText(std::string_view text);
 
-// text as XML can carry it: bytes that are no UTF-8 become U+FFFD, and the characters XML 1.0 does not
-// allow (control characters but tab, line feed and carriage return; U+FFFE, U+FFFF) are left out.
+// text as XML can carry it: bytes that are no UTF-8 become U+FFFD, and the characters XML 1.0 does
+// not allow (control characters but tab, line feed and carriage return; U+FFFE, U+FFFF) are left
+// out.
 std::string XmlSafeText(std::string_view text);
 
 // A message callback of libxml2 and libxslt: appends the formatted message to the std::string that
@@ -84,6 +86,29 @@ class XmlBuilder {
  private:
   XmlDocPtr document_;
   xmlNode* root_ = nullptr;
+};
+
+// Writes a document straight into text, element by element, for documents that are only saved: far
+// cheaper than building a tree first. Elements without children close as <name/>. Attribute values
+// go through XmlSafeText and are escaped; names are written as given.
+class XmlTextWriter {
+ public:
+  // Starts with the XML declaration (version 1.0, UTF-8).
+  XmlTextWriter();
+
+  void StartElement(std::string_view name);
+  void Attribute(std::string_view name, std::string_view value);
+  void EndElement();
+
+  // The text so far, every open element closed.
+  std::string Finish();
+
+ private:
+  void CloseStartTag();
+
+  std::string text_;
+  std::vector<std::string> open_;
+  bool startTagOpen_ = false;
 };
 
 }  // namespace vesk

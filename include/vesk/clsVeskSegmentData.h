@@ -18,6 +18,9 @@
 namespace vesk {
 
 class clsVeskSystem;
+class clsVeskRunnerData;
+class clsVeskAnalyzer;
+class clsVeskResults;
 
 class VESK_EXPORT clsVeskSegmentData {
  public:
@@ -27,6 +30,12 @@ class VESK_EXPORT clsVeskSegmentData {
 
   int32_t ControlCount() const { return controlCount_; }
   const std::string& SegmentName() const { return segmentName_; }
+
+  // A new data set holding every runner of the segment's classes (only those whose Sex is exactly
+  // SexOption, unless it is empty) with the laps of the segment alone, named after the segment.
+  // Fails with object-not-set when a class of TargetClassList no longer exists or the root is gone.
+  std::shared_ptr<clsVeskAnalyzer> Analyzer(const std::string& SexOption = std::string()) const;
+  std::shared_ptr<clsVeskResults> Results(const std::string& SexOption = std::string()) const;
 
  private:
   friend class clsVeskSystem;
@@ -39,6 +48,10 @@ class VESK_EXPORT clsVeskSegmentData {
   void SetSystemObject(const std::shared_ptr<clsVeskSystem>& System) { parent_ = System; }
   void SetControlCount(int32_t Value) { controlCount_ = Value; }
   void SetSegmentName(std::string_view Value) { segmentName_.assign(Value); }
+  // A copy of Source holding its laps FirstLeg..FirstLeg + ControlCount (same serial number).
+  static std::shared_ptr<clsVeskRunnerData> MakeSegmentRunner(const clsVeskRunnerData& Source,
+                                                              int32_t FirstLeg,
+                                                              int32_t ControlCount);
 
   std::weak_ptr<clsVeskSystem> parent_;
   int32_t controlCount_ = 0;

@@ -29,6 +29,8 @@
 namespace vesk {
 
 class clsVeskFileManager;
+class clsVeskAnalyzer;
+class clsVeskResults;
 struct ObjectModelTestPeer;
 
 class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSystem> {
@@ -106,6 +108,9 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   void MakeSegmentSet();
 
   void Clear();
+  // A new, empty analysis data set and result set bound to this root.
+  std::shared_ptr<clsVeskAnalyzer> NewAnalyzer();
+  std::shared_ptr<clsVeskResults> NewResults();
   // "2.00 ( Build 0 )", or "2.00" without the build.
   static std::string Version(bool WithTestBuild = true);
 

@@ -1,0 +1,53 @@
+// Small routines shared by the analyzer, its records and the result set: the length-and-climb text
+// of a data set, the sort key of a result text, the conversion of contents-key values, and the
+// overflow checks of the analysis arithmetic.
+#pragma once
+
+#include <vesk/VeskError.h>
+#include <vesk/VeskLapTimeConst.h>
+#include <vesk/clsVeskObjectKey.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+// The lap-time marks as time values, for comparisons and stores.
+inline constexpr TimeValue kTimeDisq = VESK_TIME_DISQ;
+inline constexpr TimeValue kTimeSkip = VESK_TIME_SKIP;
+inline constexpr TimeValue kTimeNoData = VESK_TIME_NODATA;
+
+// String 102, Length and "m", then " ", string 101, Climb and "m" when Climb is not 0, trimmed;
+// empty when Length is 0.
+std::string DataSetClassInfo(int32_t Length, int32_t Climb);
+
+// The sort key of a result text taken as it stands (no width or case conversion): a time strictly
+// between 0 and 1 day by itself, another time 98; "DNS" 99, "P" + number that number, "MP" 50,
+// "DNF" 90, "?CL" 91, "DNQ" 92, other "D..." 93, anything else (the empty text too) 98.
+double ResultTextSortKey(std::string_view Text);
+
+// A course number from a contents key: a whole number as it is, a number or numeric text rounded
+// half to even (overflow beyond 32 bits), nothing as 0; type mismatch for other texts and objects.
+int32_t ObjectKeyToLong(const VeskObjectKeyValue& Key);
+
+// Value when it is a finite number; otherwise the overflow error naming what was computed.
+inline double CheckedNumber(double Value, const char* what) {
+  if (!std::isfinite(Value)) {
+    throw VeskError(VeskErrorCode::Overflow, std::string("analysis: ") + what + " overflows");
+  }
+  return Value;
+}
+
+// Value stored in single precision; the overflow error beyond its range.
+inline float ToSingle(double Value, const char* what) {
+  if (!(std::fabs(Value) <= std::numeric_limits<float>::max())) {
+    throw VeskError(VeskErrorCode::Overflow,
+                    std::string("analysis: ") + what + " overflows single precision");
+  }
+  return static_cast<float>(Value);
+}
+
+}  // namespace vesk

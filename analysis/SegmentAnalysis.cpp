@@ -1,0 +1,118 @@
+// The analysis entry points of the root and of segments: new data sets bound to the root, and the
+// data sets of a segment, whose runners are copies holding only the segment's laps.
+#include <vesk/VeskError.h>
+#include <vesk/clsVeskAnalyzer.h>
+#include <vesk/clsVeskResults.h>
+#include <vesk/clsVeskSegmentData.h>
+#include <vesk/clsVeskSystem.h>
+
+#include "analysis/AnalysisHelpers.h"
+#include "foundation/TextHelpers.h"
+#include "foundation/TimeFormat.h"
+#include "platform/VariantConversions.h"
+
+namespace vesk {
+
+std::shared_ptr<clsVeskAnalyzer> clsVeskSystem::NewAnalyzer() {
+  std::shared_ptr<clsVeskAnalyzer> analyzer = clsVeskAnalyzer::Create();
+  analyzer->SetSystemObject(shared_from_this());
+  return analyzer;
+}
+
+std::shared_ptr<clsVeskResults> clsVeskSystem::NewResults() {
+  std::shared_ptr<clsVeskResults> results = clsVeskResults::Create();
+  results->SetSystemObject(shared_from_this());
+  return results;
+}
+
+namespace {
+
+// Fills Set with the segment runners of every class of Targets, then names it.
+template <class DataSet>
+void FillSegmentDataSet(DataSet& Set, clsVeskSystem& System, const KeyedList<std::string>& Targets,
+                        int32_t ControlCount, const std::string& Name, const std::string& SexOption,
+                        std::shared_ptr<clsVeskRunnerData> (*MakeRunner)(const clsVeskRunnerData&,
+                                                                         int32_t, int32_t)) {
+  Set.ControlCount = ControlCount;
+  for (const std::string& target : Targets) {
+    const std::string className = GetField(target, 1, ";");
+    const int32_t firstLeg = RoundToInt32(LeadingNumber(GetField(target, 2, ";")));
+    const std::shared_ptr<clsVeskClassData> source = System.ClassData(className);
+    if (!source) {
+      throw VeskError(VeskErrorCode::ObjectNotSet,
+                      "segment " + Name + ": class \"" + className + "\" no longer exists");
+    }
+    for (int32_t p = 1; p <= source->LapCount(); ++p) {
+      const std::shared_ptr<clsVeskRunnerData> runner = source->LapData(p);
+      if (!SexOption.empty() && runner->Sex != SexOption) continue;
+      Set.AddLap(MakeRunner(*runner, firstLeg, ControlCount));
+    }
+  }
+  Set.SetDataSetName(SexOption.empty() ? Name : Name + " - " + SexOption);
+}
+
+}  // namespace
+
+std::shared_ptr<clsVeskRunnerData> clsVeskSegmentData::MakeSegmentRunner(
+    const clsVeskRunnerData& Source, int32_t FirstLeg, int32_t ControlCount) {
+  auto runner = std::make_shared<clsVeskRunnerData>();
+  runner->Age = Source.Age;
+  runner->SetClassName(Source.ClassName());
+  runner->ClubName = Source.ClubName;
+  runner->Ecard = Source.Ecard;
+  runner->StartNumber = Source.StartNumber;
+  runner->Rank = Source.Rank;
+  runner->RankFix = Source.RankFix;
+  runner->RunnerName = Source.RunnerName;
+  runner->Seed = Source.Seed;
+  runner->SetSerialNum(Source.SerialNum());
+  runner->Sex = Source.Sex;
+
+  // The time of day the runner reached the segment's first point.
+  TimeValue start = Source.StartTime;
+  if (start != 0) {
+    for (int32_t i = 1; i <= FirstLeg - 1; ++i) {
+      const TimeValue lap = Source.LapTime(i);
+      if (lap > 0) start = CheckedNumber(start + lap, "segment start time");
+    }
+  }
+  runner->StartTime = start;
+
+  const int32_t legs = ControlCount + 1;
+  runner->SetLegCount(legs);
+  TimeValue total = 0;
+  bool complete = true;
+  for (int32_t i = 1; i <= legs; ++i) {
+    const TimeValue lap = Source.LapTime(FirstLeg + i - 1);
+    runner->SetLapTime(i, lap);
+    if (lap > 0) {
+      total = CheckedNumber(total + lap, "segment time");
+    } else {
+      complete = false;
+    }
+  }
+  // Only a segment run with a real time on every leg has a time; every other is "DISQ".
+  runner->SetResult(complete && total > 0 ? FormatLapTime(total, "h\\:nn\\:ss", false, "", "", "")
+                                          : std::string("DISQ"));
+  return runner;
+}
+
+std::shared_ptr<clsVeskAnalyzer> clsVeskSegmentData::Analyzer(const std::string& SexOption) const {
+  const std::shared_ptr<clsVeskSystem> system = parent_.lock();
+  if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "segment: the root is gone");
+  std::shared_ptr<clsVeskAnalyzer> analyzer = system->NewAnalyzer();
+  FillSegmentDataSet(*analyzer, *system, *TargetClassList, controlCount_, segmentName_, SexOption,
+                     &MakeSegmentRunner);
+  return analyzer;
+}
+
+std::shared_ptr<clsVeskResults> clsVeskSegmentData::Results(const std::string& SexOption) const {
+  const std::shared_ptr<clsVeskSystem> system = parent_.lock();
+  if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "segment: the root is gone");
+  std::shared_ptr<clsVeskResults> results = system->NewResults();
+  FillSegmentDataSet(*results, *system, *TargetClassList, controlCount_, segmentName_, SexOption,
+                     &MakeSegmentRunner);
+  return results;
+}
+
+}  // namespace vesk
