@@ -7,6 +7,8 @@ packages=(
   build-essential cmake pkg-config
   libicu-dev libxml2-dev libxslt1-dev libxml2-utils xsltproc
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev
+  fonts-noto-cjk fonts-dejavu-core
 )
 
 missing=()
