@@ -24,11 +24,6 @@ inline constexpr TimeValue kTimeNoData = VESK_TIME_NODATA;
 // empty when Length is 0.
 std::string DataSetClassInfo(int32_t Length, int32_t Climb);
 
-// The sort key of a result text taken as it stands (no width or case conversion): a time strictly
-// between 0 and 1 day by itself, another time 98; "DNS" 99, "P" + number that number, "MP" 50,
-// "DNF" 90, "?CL" 91, "DNQ" 92, other "D..." 93, anything else (the empty text too) 98.
-double ResultTextSortKey(std::string_view Text);
-
 // A course number from a contents key: a whole number as it is, a number or numeric text rounded
 // half to even (overflow beyond 32 bits), nothing as 0; type mismatch for other texts and objects.
 int32_t ObjectKeyToLong(const VeskObjectKeyValue& Key);

@@ -3,6 +3,7 @@
 
 #include "analysis/AnalysisHelpers.h"
 #include "foundation/TimeFormat.h"
+#include "objectmodel/ResultSortKey.h"
 
 namespace vesk {
 namespace {

@@ -1,10 +1,9 @@
 // CclsSort insertion of double keys in ascending, descending and random order at 1,000, 10,000 and
-// 100,000 entries. Counters: key comparisons per insertion (exact, from the sorter's own count) and
-// that figure divided by log2(N), which stays flat when the search grows as N log N overall; and
-// the pointer moves per insertion that the vector behind the list makes (0 for ascending keys, N/2
-// on average for descending keys, about N/4 for random keys).
-// BM_SortFrontInsertAt100000 times one insertion in front of 100,000 entries: the price of moving
-// every entry up by one slot.
+// 100,000 entries, then reading the first entry, which places them all. Counters: key comparisons
+// per insertion (exact, from the sorter's own count) and that figure divided by log2(N), which
+// stays flat when the work grows as N log N overall. BM_SortFrontInsertAt100000 times one insertion
+// in front of 100,000 entries when the list is read after every insertion: then each insertion
+// moves every entry behind it up by one slot.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -37,6 +36,7 @@ void BM_SortInsert(benchmark::State& state) {
   for (auto _ : state) {
     vesk::CclsSort sort;
     for (size_t i = 0; i < keys.size(); ++i) sort.AddLong(keys[i], static_cast<int32_t>(i));
+    benchmark::DoNotOptimize(sort.LineObject(1));
     comparisons += sort.KeyComparisons();
     benchmark::DoNotOptimize(sort.Count());
   }
@@ -44,9 +44,6 @@ void BM_SortInsert(benchmark::State& state) {
   const double perInsertion = static_cast<double>(comparisons) / insertions;
   state.counters["cmp/insert"] = perInsertion;
   state.counters["cmp/insert/log2N"] = perInsertion / std::log2(static_cast<double>(n));
-  state.counters["moves/insert"] = order == kAscending    ? 0.0
-                                   : order == kDescending ? static_cast<double>(n - 1) / 2
-                                                          : static_cast<double>(n - 1) / 4;
   state.counters["insert"] =
       benchmark::Counter(insertions, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetLabel(order == kAscending    ? "ascending"
@@ -63,6 +60,7 @@ void BM_SortFrontInsertAt100000(benchmark::State& state) {
   double key = -1;
   for (auto _ : state) {
     sort.AddLong(key, 0);
+    benchmark::DoNotOptimize(sort.LineObject(1));
     key -= 1;
   }
   state.counters["entries at end"] = sort.Count();
@@ -75,6 +73,7 @@ void BM_SortAppendAt100000(benchmark::State& state) {
   double key = 100000;
   for (auto _ : state) {
     sort.AddLong(key, 0);
+    benchmark::DoNotOptimize(sort.LineObject(1));
     key += 1;
   }
 }

@@ -2,8 +2,10 @@
 
 #include <vesk/KeyedList.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -67,22 +69,20 @@ void SortObject::ThrowTypeMismatch() {
   throw VeskError(VeskErrorCode::TypeMismatch, "sort item is not an object of the class asked for");
 }
 
-CclsSort::CclsSort() {
-  for (int k = 0; k < kStepCount; ++k) steps_[k] = int32_t{1} << k;
-  Clear();
-}
+CclsSort::CclsSort() { Clear(); }
 
 void CclsSort::Clear() {
   lines_ = std::make_shared<LineList>();
+  pending_.clear();
   byLookupKey_.clear();
   counter_ = 0;
-  top_ = 0;
 }
 
 const CclsSortLine& CclsSort::LineAt(int32_t Position) const {
   if (Position < 1 || Position > counter_) {
     throw VeskError(VeskErrorCode::SubscriptOutOfRange, PositionText(Position, counter_));
   }
+  Settle();
   return *(*lines_)[static_cast<size_t>(Position - 1)];
 }
 
@@ -119,24 +119,6 @@ void CclsSort::AddLong(const SortKeyValue& SortKey, int32_t Item) {
   Insert(SortKey, SortItem(Item), SortLabel(), nullptr);
 }
 
-void CclsSort::InsertLine(std::shared_ptr<CclsSortLine> line, int64_t before,
-                          const std::string* folded) {
-  LineList& lines = *lines_;
-  const auto at = lines.begin() + static_cast<std::ptrdiff_t>(before - 1);
-  if (folded == nullptr) {
-    lines.insert(at, std::move(line));
-  } else {
-    const auto inserted = byLookupKey_.emplace(*folded, line).first;
-    try {
-      lines.insert(at, std::move(line));
-    } catch (...) {
-      byLookupKey_.erase(inserted);
-      throw;
-    }
-  }
-  ++counter_;
-}
-
 void CclsSort::Insert(const SortKeyValue& SortKey, SortItem Item, SortLabel ItemLabel,
                       const std::string* LookupKey) {
   if (counter_ == std::numeric_limits<int32_t>::max()) {
@@ -146,41 +128,36 @@ void CclsSort::Insert(const SortKeyValue& SortKey, SortItem Item, SortLabel Item
   line->SortKey = SortKey;
   line->Item = std::move(Item);
   line->ItemLabel = std::move(ItemLabel);
-  std::optional<std::string> folded;
-  if (LookupKey != nullptr) folded = FoldKeyCase(*LookupKey);
-  const std::string* foldedKey = folded ? &*folded : nullptr;
+  // Room first, so that the lookup key is never registered for an entry that could not be kept.
+  if (pending_.size() == pending_.capacity()) pending_.reserve(pending_.size() * 2 + 16);
+  if (LookupKey != nullptr) byLookupKey_.emplace(FoldKeyCase(*LookupKey), line);
+  pending_.push_back(std::move(line));
+  ++counter_;
+}
 
-  const int64_t n = counter_;
-  if (top_ + 2 < kStepCount && steps_[top_ + 2] == n) ++top_;
-  const SortKeyValue& key = line->SortKey;
-  const auto keyAt = [&](int64_t p) -> const SortKeyValue& {
-    return (*lines_)[static_cast<size_t>(p - 1)]->SortKey;
+// Places the pending entries. Each goes where an insertion at the lower bound of its key would have
+// put it: ascending keys, and among equal keys the newest first.
+void CclsSort::Settle() const {
+  if (pending_.empty()) return;
+  LineList& lines = *lines_;
+  const auto less = [this](const std::shared_ptr<CclsSortLine>& a,
+                           const std::shared_ptr<CclsSortLine>& b) {
+    return CompareKeys(a->SortKey, b->SortKey) < 0;
   };
-
-  int64_t p = 1;
-  int level = top_;
-  for (;;) {
-    // Forward: stride ahead until a key not less than the new one.
-    const int64_t forwardStep = steps_[level];
-    for (;;) {
-      if (p > n) p = n;
-      if (n == 0) return InsertLine(std::move(line), 1, foldedKey);
-      if (CompareKeys(keyAt(p), key) >= 0) break;
-      if (p == n) return InsertLine(std::move(line), n + 1, foldedKey);
-      p += forwardStep;
-    }
-    if (level == 0) return InsertLine(std::move(line), p, foldedKey);
-    --level;
-    // Backward: stride back until a key less than the new one.
-    const int64_t backwardStep = steps_[level];
-    for (;;) {
-      if (p < 1) p = 1;
-      if (CompareKeys(keyAt(p), key) < 0) break;
-      if (p == 1) return InsertLine(std::move(line), 1, foldedKey);
-      p -= backwardStep;
-    }
-    if (level > 0) --level;
+  if (pending_.size() == 1) {
+    lines.insert(std::lower_bound(lines.begin(), lines.end(), pending_.front(), less),
+                 pending_.front());
+  } else {
+    std::reverse(pending_.begin(), pending_.end());
+    std::stable_sort(pending_.begin(), pending_.end(), less);
+    LineList merged;
+    merged.reserve(lines.size() + pending_.size());
+    // std::merge takes equal keys from its first range first: the new entries go in front.
+    std::merge(pending_.begin(), pending_.end(), lines.begin(), lines.end(),
+               std::back_inserter(merged), less);
+    lines.swap(merged);
   }
+  pending_.clear();
 }
 
 int32_t CclsSort::RankOrder(const std::string& LookupKey) const {
@@ -231,6 +208,7 @@ std::shared_ptr<CclsSortLine> CclsSort::LineObject(int32_t Position) const {
 }
 
 void CclsSort::CalcRankOrder() {
+  Settle();
   const LineList& lines = *lines_;
   if (lines.empty()) return;
   const SortKeyValue* groupKey = &lines[0]->SortKey;

@@ -7,10 +7,8 @@
 // locale at secondary strength (platform/Collation.h), so "abc" and "ABC" are equal keys. A number
 // sorts before any text; callers use one kind of key per sorter.
 //
-// Insertion finds its place by a galloping search over a table of power-of-two steps, with O(log N)
-// key comparisons, and always stops at the first entry whose key is not less than the new key: a
-// new entry goes in front of every entry with an equal key, so among equal keys the newest comes
-// first.
+// An entry goes where an insertion at the lower bound of its key puts it: in front of every entry
+// with an equal key, so among equal keys the newest comes first.
 //
 // Items. An entry's item is a text, a 32-bit integer or a shared object of any class (SortObject);
 // objects are shared with the caller, never copied. Add an object with AddObject(key, ptr) where
@@ -20,12 +18,12 @@
 // as exactly that class, not as a base). ObjectItem(position) without a class gives the untyped
 // pointer.
 //
-// Storage. The list is a std::vector of std::shared_ptr<CclsSortLine>, in key order. Positional
-// access is O(1); an insertion at position p moves the Count() - p + 1 entries behind it up by one
-// slot (a 16-byte pointer move each): appending is free, inserting at the front of 100,000 entries
-// moves all 100,000 pointers (about 50 us, 0.5 ns an entry; bench/SortBench.cpp measures it), so
-// 100,000 keys in random order cost about 1.4 s against 0.06 s in ascending order. The
-// callers sort lists of at most a few thousand entries, where moves cost less than the search.
+// Storage. The list is a std::vector of std::shared_ptr<CclsSortLine>, in key order. New entries
+// wait in arrival order until the list is next read (any positional access, LineSet,
+// CalcRankOrder); then they are sorted among themselves and merged into the list in one pass. N
+// entries added and then read cost O(N log N) key comparisons and O(N) entry moves, whatever the
+// order of their keys; an entry added while the list is read in between costs O(log N) comparisons
+// and O(N) moves.
 //
 // Errors (vesk::VeskError): a position outside 1..Count() is subscript out of range (9); RankOrder
 // of a lookup key that no entry has is invalid argument (5); an item that cannot be converted to
@@ -150,7 +148,10 @@ class CclsSort {
   std::shared_ptr<CclsSortLine> LineObject(int32_t Position) const;
   // The sorter's own list in key order (element i is position i + 1), shared; Clear gives the
   // sorter a new list and leaves this one to its holders.
-  std::shared_ptr<const LineList> LineSet() const { return lines_; }
+  std::shared_ptr<const LineList> LineSet() const {
+    Settle();
+    return lines_;
+  }
 
   // Gives every entry its competition rank: equal keys share the position of the first of their
   // run, the next different key gets its own position (1, 2, 2, 4).
@@ -163,19 +164,16 @@ class CclsSort {
   int64_t KeyComparisons() const { return comparisons_; }
 
  private:
-  static constexpr int kStepCount = 31;
-
   const CclsSortLine& LineAt(int32_t Position) const;
   bool HasLookupKey(const std::string& LookupKey) const;
   int CompareKeys(const SortKeyValue& Left, const SortKeyValue& Right) const;
   void Insert(const SortKeyValue& SortKey, SortItem Item, SortLabel ItemLabel,
               const std::string* LookupKey);
-  void InsertLine(std::shared_ptr<CclsSortLine> line, int64_t before, const std::string* folded);
+  void Settle() const;
 
-  int32_t steps_[kStepCount];
-  int32_t top_ = 0;
   int32_t counter_ = 0;
   std::shared_ptr<LineList> lines_;
+  mutable std::vector<std::shared_ptr<CclsSortLine>> pending_;  // added, not yet placed
   std::unordered_map<std::string, std::shared_ptr<CclsSortLine>> byLookupKey_;
   mutable std::unique_ptr<KeyCollator> collator_;
   mutable int64_t comparisons_ = 0;

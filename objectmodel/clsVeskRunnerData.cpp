@@ -6,54 +6,14 @@
 #include "foundation/TextHelpers.h"
 #include "foundation/TimeFormat.h"
 #include "foundation/TimeText.h"
-#include "foundation/Utf16.h"
-#include "platform/VariantConversions.h"
+#include "objectmodel/ResultSortKey.h"
 
 namespace vesk {
 namespace {
 
-// Sort keys of the result codes.
-constexpr double kKeyMispunch = 50;
-constexpr double kKeyDidNotFinish = 90;
-constexpr double kKeyClosed = 91;  // "?CL": OCL, XCL and the like
-constexpr double kKeyNotQualified = 92;
-constexpr double kKeyDisqualified = 93;
-constexpr double kKeyUnreadable = 98;
-constexpr double kKeyDidNotStart = 99;
-
 [[noreturn]] void ThrowLegIndex(int32_t Index, const char* what) {
   throw VeskError(VeskErrorCode::SubscriptOutOfRange,
                   std::string("runner: ") + what + " " + std::to_string(Index) + " out of range");
-}
-
-// "?CL": any one character (one UTF-16 code unit) followed by "CL".
-bool IsClosedCode(const std::string& Text) {
-  if (Text.size() < 3 || Text.compare(Text.size() - 2, 2, "CL") != 0) return false;
-  return ToUtf16(std::string_view(Text).substr(0, Text.size() - 2)).size() == 1;
-}
-
-double SortKeyOfCode(const std::string& Text) {
-  if (Text.empty()) return kKeyUnreadable;
-  if (Text == "DNS") return kKeyDidNotStart;
-  if (Text.front() == 'P') {
-    const std::string rest = RemoveLeadingText(Text, 1);
-    if (!IsNumericText(rest)) return kKeyUnreadable;
-    const double number = LeadingNumber(rest);
-    return std::isfinite(number) ? number : kKeyUnreadable;
-  }
-  if (Text == "MP") return kKeyMispunch;
-  if (Text == "DNF") return kKeyDidNotFinish;
-  if (IsClosedCode(Text)) return kKeyClosed;
-  if (Text == "DNQ") return kKeyNotQualified;
-  if (Text.front() == 'D') return kKeyDisqualified;
-  return kKeyUnreadable;
-}
-
-double SortKeyOfResult(const std::string& Text) {
-  constexpr TimeValue kNoTime = -1;
-  const TimeValue time = ParseTimeText(Text, kNoTime);
-  if (time != kNoTime) return time > 0 && time < 1 ? time : kKeyUnreadable;
-  return SortKeyOfCode(Text);
 }
 
 }  // namespace
@@ -91,9 +51,9 @@ void clsVeskRunnerData::SetLegCount(int32_t Value) {
 
 void clsVeskRunnerData::SetResult(std::string_view Text) {
   std::string normalised = NarrowText(Text, true, true, true, true, true, false);
-  double key = kKeyUnreadable;
+  double key = kUnreadableResultKey;
   try {
-    key = SortKeyOfResult(normalised);
+    key = ResultTextSortKey(normalised);
   } catch (...) {
     // Unreadable text keeps the key of an unreadable result.
   }

@@ -7,18 +7,18 @@
 namespace vesk {
 namespace {
 
-struct ClassSpec {
+struct ClassSetup {
   const char* name;
   int32_t courseNum;
   int32_t runners;
 };
 
-std::shared_ptr<clsVeskSystem> RootWith(const std::vector<ClassSpec>& specs) {
+std::shared_ptr<clsVeskSystem> RootWith(const std::vector<ClassSetup>& setups) {
   auto root = clsVeskSystem::Create();
-  for (const ClassSpec& spec : specs) {
-    auto cls = root->NewClass(spec.name);
-    cls->CourseNum = spec.courseNum;
-    for (int32_t i = 0; i < spec.runners; ++i) cls->AddLap();
+  for (const ClassSetup& setup : setups) {
+    auto cls = root->NewClass(setup.name);
+    cls->CourseNum = setup.courseNum;
+    for (int32_t i = 0; i < setup.runners; ++i) cls->AddLap();
   }
   return root;
 }
@@ -33,7 +33,7 @@ std::vector<std::string> Entries(const clsVeskSystem& root) {
 TEST(ClassAndCourseListTest, ClassesThenSharedCourses) {
   struct Case {
     const char* title;
-    std::vector<ClassSpec> classes;
+    std::vector<ClassSetup> classes;
     std::vector<std::string> expected;
   };
   const Case cases[] = {

@@ -19,21 +19,21 @@ void PrintTo(const Segment& s, std::ostream* os) {
   for (const auto& t : s.targets) *os << " " << t;
 }
 
-struct CourseSpec {
+struct CourseSetup {
   int32_t index;
   std::vector<int32_t> controls;
   std::vector<const char*> classes;
 };
 
-std::vector<Segment> SegmentsOf(const std::vector<CourseSpec>& courses) {
+std::vector<Segment> SegmentsOf(const std::vector<CourseSetup>& courses) {
   auto root = clsVeskSystem::Create();
-  for (const CourseSpec& spec : courses) {
-    auto course = root->NewCourse(spec.index);
-    course->SetControlCount(static_cast<int32_t>(spec.controls.size()));
-    for (size_t i = 0; i < spec.controls.size(); ++i) {
-      course->SetControlNum(static_cast<int32_t>(i + 1), spec.controls[i]);
+  for (const CourseSetup& setup : courses) {
+    auto course = root->NewCourse(setup.index);
+    course->SetControlCount(static_cast<int32_t>(setup.controls.size()));
+    for (size_t i = 0; i < setup.controls.size(); ++i) {
+      course->SetControlNum(static_cast<int32_t>(i + 1), setup.controls[i]);
     }
-    for (const char* name : spec.classes) root->NewClass(name)->CourseNum = spec.index;
+    for (const char* name : setup.classes) root->NewClass(name)->CourseNum = setup.index;
   }
   root->MakeSegmentSet();
   std::vector<Segment> segments;
@@ -49,7 +49,7 @@ std::vector<Segment> SegmentsOf(const std::vector<CourseSpec>& courses) {
 TEST(SegmentSetTest, SharedRuns) {
   struct Case {
     const char* title;
-    std::vector<CourseSpec> courses;
+    std::vector<CourseSetup> courses;
     std::vector<Segment> expected;
   };
   const Case cases[] = {
