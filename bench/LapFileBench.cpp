@@ -1,13 +1,13 @@
-// Loading and saving a large event: 25,000 runners x 25 legs in 60 classes. The figure that matters is
-// the load time beside `xmllint --noout` on the same file (the parser alone); the file is left at
-// /tmp/vesk_bench_event.tvx for that comparison. Peak memory is the process's maximum resident size.
+// Loading and saving a large event: 25,000 runners x 25 legs in 60 classes. The figure that matters
+// is the load time beside `xmllint --noout` on the same file (the parser alone); the file is left
+// at /tmp/vesk_bench_event.tvx for that comparison. Peak memory is the process's maximum resident
+// size.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <vesk/VeskSystem.h>
 
 #include <random>
 #include <string>
-
-#include <vesk/VeskSystem.h>
 
 namespace {
 
@@ -31,11 +31,13 @@ std::shared_ptr<vesk::clsVeskSystem> MakeEvent() {
       for (int leg = 1; leg <= legs; ++leg) {
         const int seconds = lap(random);
         total += seconds;
-        runner->SetLapTime(leg, r % 97 == 0 && leg == 5 ? vesk::VESK_TIME_SKIP : seconds / 86400.0);
+        runner->SetLapTime(
+            leg, r % 97 == 0 && leg == 5 ? double{vesk::VESK_TIME_SKIP} : seconds / 86400.0);
       }
-      runner->SetResult(r % 50 == 0 ? "DNF" : std::to_string(total / 3600) + ":" +
-                                                  std::to_string(total / 60 % 60 + 10) + ":" +
-                                                  std::to_string(total % 60 + 10));
+      runner->SetResult(r % 50 == 0 ? "DNF"
+                                    : std::to_string(total / 3600) + ":" +
+                                          std::to_string(total / 60 % 60 + 10) + ":" +
+                                          std::to_string(total % 60 + 10));
     }
   }
   return system;
