@@ -1,11 +1,19 @@
 #include "platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 namespace vesk {
 namespace {
@@ -21,80 +29,209 @@ bool Fail(std::string& error, const std::string& what, const std::string& path) 
   return false;
 }
 
-}  // namespace
+bool ValidPath(const std::string& path, std::string& error) {
+  if (!path.empty() && path.find('\0') == std::string::npos) return true;
+  error = "no valid file name given";
+  return false;
+}
 
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {
-  if (path.empty() || path.find('\0') != std::string::npos) {
-    error = "no valid file name given";
-    return false;
-  }
-  struct stat target;
-  if (stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-    error = "cannot write " + path + ": it is a folder";
-    return false;
-  }
-  std::string temporary = FolderOf(path) + "/.vesk-XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return Fail(error, "cannot create a temporary file beside", path);
-  // New files get the permissions a plainly created file would have.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+// What a file that is no regular file is, for messages.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "no regular file";
+}
 
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+// The file a symbolic link at path leads to, or path itself when it is no link.
+bool FollowLink(const std::string& path, std::string& target, std::string& error) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    target = path;
+    return true;
+  }
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                        &std::free);
+  if (!resolved) return Fail(error, "cannot follow the link", path);
+  target = resolved.get();
+  return true;
+}
+
+// A new temporary file in folder, locked, created with mode 0666 less the umask.
+FileHandle CreateTemporaryFile(const std::string& folder, std::string& name) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[12];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+      return FileHandle();
+    }
+    name = folder + "/" + std::string(kTemporaryFilePrefix);
+    for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+    FileHandle file(
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (!file.ok() && errno == EEXIST) continue;
+    if (file.ok() && ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+      ::unlink(name.c_str());
+      return FileHandle();
+    }
+    return file;
+  }
+  errno = EEXIST;
+  return FileHandle();
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      Fail(error, "cannot write", path);
-      close(fd);
-      unlink(temporary.c_str());
+      if (n == 0) errno = EIO;
       return false;
     }
-    written += static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0 || close(fd) != 0) {
-    Fail(error, "cannot write", path);
-    unlink(temporary.c_str());
-    return false;
-  }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    Fail(error, "cannot replace", path);
-    unlink(temporary.c_str());
-    return false;
+    data.remove_prefix(static_cast<size_t>(n));
   }
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-  if (path.empty() || path.find('\0') != std::string::npos) {
-    error = "no valid file name given";
-    return false;
+// When the running process started, in seconds since the epoch; 0 when it cannot be told.
+time_t ProcessStartTime() {
+  std::ifstream statFile("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  // The fields after the command name start with the third, the state; the start time is the
+  // twenty-second, in clock ticks after boot.
+  for (int i = 3; i <= 22 && (fields >> field); ++i) {
   }
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(error, "cannot open", path);
-  struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    if (S_ISDIR(info.st_mode)) errno = EISDIR;
-    Fail(error, "cannot read", path);
-    close(fd);
-    return false;
+  const long long ticks = std::atoll(field.c_str());
+  std::ifstream kernel("/proc/stat");
+  std::string key;
+  long long bootTime = 0;
+  while (kernel >> key) {
+    if (key == "btime") {
+      kernel >> bootTime;
+      break;
+    }
   }
-  text.clear();
-  if (info.st_size > 0) text.reserve(static_cast<size_t>(info.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Fail(error, "cannot read", path);
-      close(fd);
+  const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  if (bootTime <= 0 || ticks <= 0 || ticksPerSecond <= 0) return 0;
+  return static_cast<time_t>(bootTime + ticks / ticksPerSecond);
+}
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+  const time_t started = ProcessStartTime();
+  if (started == 0) return 0;
+  struct DirClose {
+    void operator()(DIR* dir) const noexcept { ::closedir(dir); }
+  };
+  std::unique_ptr<DIR, DirClose> dir(::opendir(folder.c_str()));
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name.substr(0, kTemporaryFilePrefix.size()) != kTemporaryFilePrefix) continue;
+    FileHandle file(
+        ::openat(::dirfd(dir.get()), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info;
+    if (!file.ok() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    // A file made since this process started may belong to a writer that has not locked it yet.
+    if (info.st_mtime >= started) continue;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::unlinkat(::dirfd(dir.get()), entry->d_name, 0) == 0) ++removed;
+  }
+  return removed;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error,
+                         const AtomicWriteOptions& options) {
+  if (!ValidPath(path, error)) return false;
+  std::string target;
+  if (!FollowLink(path, target, error)) return false;
+  struct stat existing;
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists) {
+    if (!S_ISREG(existing.st_mode)) {
+      error = "cannot write " + path + ": it is " + KindOf(existing.st_mode);
       return false;
     }
+    if ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+      error = "cannot write " + path + ": the file is read-only";
+      return false;
+    }
+  }
+
+  const std::string folder = FolderOf(target);
+  RemoveStaleTemporaryFiles(folder);
+  std::string temporary;
+  FileHandle file = CreateTemporaryFile(folder, temporary);
+  if (!file.ok()) return Fail(error, "cannot create a temporary file beside", path);
+  const auto abandon = [&](const char* what) {
+    Fail(error, what, path);
+    ::unlink(temporary.c_str());
+    return false;
+  };
+  if (exists) {
+    // Where the rights allow, the replacement belongs to the owner of the file it replaces.
+    [[maybe_unused]] const int owned = ::fchown(file.get(), existing.st_uid, existing.st_gid);
+    if (::fchmod(file.get(), existing.st_mode & 07777) != 0) return abandon("cannot write");
+  } else if (options.NewFileMode && ::fchmod(file.get(), *options.NewFileMode) != 0) {
+    return abandon("cannot write");
+  }
+  if (!WriteAll(file.get(), text) || ::fsync(file.get()) != 0) return abandon("cannot write");
+  // The lock is held until the rename, so that no other writer takes the file for a stale one.
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon("cannot replace");
+  file.Close();
+  FileHandle directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.ok()) ::fsync(directory.get());
+  return true;
+}
+
+bool OpenFileForReading(const std::string& path, FileHandle& file, int64_t& size,
+                        std::string& error) {
+  if (!ValidPath(path, error)) return false;
+  // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
+  file = FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file.ok()) return Fail(error, "cannot open", path);
+  struct stat info;
+  if (::fstat(file.get(), &info) != 0) return Fail(error, "cannot read", path);
+  if (!S_ISREG(info.st_mode)) {
+    error = "cannot read " + path + ": it is " + KindOf(info.st_mode);
+    return false;
+  }
+  if (info.st_size > kMaxReadFileBytes) {
+    error = "cannot read " + path + ": the file is larger than 2 GiB";
+    return false;
+  }
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+  size = info.st_size;
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+  FileHandle file;
+  int64_t size = 0;
+  if (!OpenFileForReading(path, file, size, error)) return false;
+  text.clear();
+  text.reserve(static_cast<size_t>(size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail(error, "cannot read", path);
     if (n == 0) break;
+    // The file may grow while it is read.
+    if (static_cast<int64_t>(text.size()) + n > kMaxReadFileBytes) {
+      error = "cannot read " + path + ": the file is larger than 2 GiB";
+      return false;
+    }
     text.append(buffer, static_cast<size_t>(n));
   }
-  close(fd);
   return true;
 }
 

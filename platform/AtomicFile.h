@@ -1,17 +1,52 @@
 // Whole files: read at once, and written so that they are complete or absent.
+//
+// Files come from strangers, so reading takes regular files only (never a device, a named pipe or
+// a socket, and it never blocks on opening one) and stops at kMaxReadFileBytes, far beyond any
+// real event. Writing replaces the target by renaming a finished temporary file over it; the
+// temporary files are named ".vesk-tmp-" + random letters and are locked while they are written,
+// so that those a killed writer left behind are recognised and removed by the next write into
+// their folder.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/FileHandle.h"
+
 namespace vesk {
 
-// Writes text to path through a temporary file in the same folder, flushed to disk and renamed over
-// the target only when everything is written. On any failure it returns false, leaves an existing
-// file untouched and removes the temporary file; error then tells why, naming the path.
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);
+inline constexpr int64_t kMaxReadFileBytes = int64_t{2} << 30;  // 2 GiB
+inline constexpr std::string_view kTemporaryFilePrefix = ".vesk-tmp-";
 
-// Reads the whole file at path into text. On failure returns false and error names the path and why.
+struct AtomicWriteOptions {
+  // The mode of a new file; unset: what a plainly created file would get (0666 less the umask).
+  std::optional<mode_t> NewFileMode;
+};
+
+// Writes text to path through a temporary file in the target's folder, flushed to disk and renamed
+// over the target only when everything is written. A symbolic link is followed: the file it leads
+// to is replaced, the link stays. An existing target keeps its mode and, where the rights allow,
+// its owner; a read-only target (no write permission for anyone, or none for this process) and a
+// target that is no regular file are refused. On any failure it returns false, leaves an existing
+// file untouched and removes the temporary file; error then tells why, naming the path.
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error,
+                         const AtomicWriteOptions& options = AtomicWriteOptions());
+
+// Opens path for reading when it is a regular file of at most kMaxReadFileBytes; size is its size.
+// On failure returns false and error names the path and why.
+bool OpenFileForReading(const std::string& path, FileHandle& file, int64_t& size,
+                        std::string& error);
+
+// Reads the whole file at path into text, under the rules of OpenFileForReading. On failure
+// returns false and error names the path and why.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error);
+
+// Removes the temporary files of this system in folder that a killed writer left behind: those
+// older than the running process that no writer holds locked. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::string& folder);
 
 }  // namespace vesk

@@ -13,26 +13,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/AtomicFile.h"
+#include "platform/FileHandle.h"
+
 namespace vesk {
 namespace {
 
 constexpr const char* kDefaultSettingsFile = "/etc/xdg/Halvik/TolvaroSuite.conf";
-
-// Closes a file descriptor when it goes out of scope.
-class FileHandle {
- public:
-  explicit FileHandle(int fd) : fd_(fd) {}
-  ~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 // Length of the well-formed UTF-8 sequence at text[i], 0 when it is malformed, overlong, a
 // surrogate or beyond U+10FFFF.
@@ -208,29 +195,11 @@ bool SameName(std::string_view left, std::string_view right) {
   return left == right || FoldKeyCase(left) == FoldKeyCase(right);
 }
 
-// The whole content of the file at path; nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.ok()) return std::nullopt;
-  std::string content;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return content;
-    content.append(buffer, static_cast<size_t>(got));
-  }
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t put = ::write(fd, data.data(), data.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data.remove_prefix(static_cast<size_t>(put));
-  }
-  return true;
+// The whole content of the settings file at path; nullopt when it cannot be read.
+std::optional<std::string> ReadSettingsText(const std::string& path) {
+  std::string content, error;
+  if (!ReadWholeFile(path, content, error)) return std::nullopt;
+  return content;
 }
 
 // The file the settings path leads to: a symbolic link is followed, so that the rename replaces the
@@ -305,7 +274,7 @@ std::string SettingsFilePath() {
 }
 
 std::string ReadRegistryText(std::string_view SubKey, std::string_view ValueName) {
-  const std::optional<std::string> content = ReadWholeFile(SettingsFilePath());
+  const std::optional<std::string> content = ReadSettingsText(SettingsFilePath());
   if (!content) return std::string();
   bool inSection = false;
   for (const Line& line : ParseFile(*content)) {
@@ -322,8 +291,6 @@ std::string ReadRegistryText(std::string_view SubKey, std::string_view ValueName
 void WriteRegistryText(std::string_view SubKey, std::string_view ValueName, std::string_view Text) {
   if (!Writable(SubKey)) return;
   const std::string path = ResolvedSettingsPath();
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   MakeFolders(path);
 
   const std::string lockPath = path + ".lock";
@@ -339,7 +306,7 @@ void WriteRegistryText(std::string_view SubKey, std::string_view ValueName, std:
   const bool exists = ::stat(path.c_str(), &info) == 0;
   std::string content;
   if (exists) {
-    std::optional<std::string> read = ReadWholeFile(path);
+    std::optional<std::string> read = ReadSettingsText(path);
     // A file that exists but cannot be read is left alone rather than replaced by one value.
     if (!read) return;
     content = std::move(*read);
@@ -347,23 +314,12 @@ void WriteRegistryText(std::string_view SubKey, std::string_view ValueName, std:
   const std::string updated = UpdatedContent(content, SubKey, ValueName, Text);
   if (exists && updated == content) return;
 
-  std::string temporary = path + ".XXXXXX";
-  FileHandle file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!file.ok()) return;
-  // Settings are shared by every user of the machine: a new file is readable by all, a rewritten
+  // Settings are shared by every user of the machine: a new file is readable by all; a rewritten
   // one keeps the permissions and, where the rights allow, the owner of the old one.
-  const mode_t mode = exists ? (info.st_mode & 0777) : 0644;
-  if (exists) {
-    [[maybe_unused]] const int owned = ::fchown(file.get(), info.st_uid, info.st_gid);
-  }
-  const bool written =
-      WriteAll(file.get(), updated) && ::fchmod(file.get(), mode) == 0 && ::fsync(file.get()) == 0;
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return;
-  }
-  FileHandle directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.ok()) ::fsync(directory.get());
+  std::string error;
+  AtomicWriteOptions options;
+  options.NewFileMode = 0644;
+  WriteFileAtomically(path, updated, error, options);
 }
 
 }  // namespace vesk

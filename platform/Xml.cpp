@@ -6,6 +6,9 @@
 #include <libxml/valid.h>
 #include <libxml/xmlsave.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 
 #include "foundation/Utf16.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileHandle.h"
 
 namespace vesk {
 namespace {
@@ -23,9 +27,53 @@ namespace {
 // parser (references are expanded by Expand below, under a budget), no parser messages on stderr.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-// The most text that entity references may add to one attribute value.
-constexpr size_t kExpansionBudget = 1 << 20;
+// The most text that entity references may add to one attribute value, and to a whole document:
+// a few megabytes and twice the document's own size. Every reference costs its own length too, so
+// that chains of references to empty entities are bounded as well.
+constexpr size_t kAttributeExpansionBudget = 1 << 20;
+constexpr size_t kDocumentExpansionBase = 4 << 20;
+constexpr size_t kDocumentExpansionFactor = 2;
 constexpr int kMaxEntityDepth = 16;
+
+class ExpansionLimitReached : public std::runtime_error {
+ public:
+  ExpansionLimitReached() : std::runtime_error("entity expansion exceeds its limit") {}
+};
+
+void Charge(size_t& budget, size_t amount) {
+  if (amount > budget) throw ExpansionLimitReached();
+  budget -= amount;
+}
+
+// While a document is parsed, the messages libxml2 raises without a parser context (conversion
+// errors of the input's encoding, say) go to the thread's generic handler, which prints to the
+// error stream; the library prints nothing, so they are collected instead.
+class ScopedMessageCollector {
+ public:
+  explicit ScopedMessageCollector(std::string* messages)
+      : generic_(xmlGenericError),
+        genericContext_(xmlGenericErrorContext),
+        structured_(xmlStructuredError),
+        structuredContext_(xmlStructuredErrorContext) {
+    xmlSetGenericErrorFunc(messages, CollectXmlMessage);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+  }
+  ~ScopedMessageCollector() {
+    xmlSetGenericErrorFunc(genericContext_, generic_);
+    xmlSetStructuredErrorFunc(structuredContext_, structured_);
+  }
+  ScopedMessageCollector(const ScopedMessageCollector&) = delete;
+  ScopedMessageCollector& operator=(const ScopedMessageCollector&) = delete;
+
+ private:
+  xmlGenericErrorFunc generic_;
+  void* genericContext_;
+  xmlStructuredErrorFunc structured_;
+  void* structuredContext_;
+};
+
+// Errors that carry a parser context reach it here rather than any handler of the host.
+void IgnoreStructuredError(void* /*context*/, xmlError* /*error*/) {}
 
 struct ParserContextFree {
   void operator()(xmlParserCtxt* ctxt) const noexcept { xmlFreeParserCtxt(ctxt); }
@@ -61,11 +109,20 @@ bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
   return false;
 }
 
-XmlParseResult Finish(xmlParserCtxt* ctxt, xmlDoc* parsed, const char* what) {
+std::unique_ptr<xmlParserCtxt, ParserContextFree> NewParserContext() {
+  std::unique_ptr<xmlParserCtxt, ParserContextFree> ctxt(xmlNewParserCtxt());
+  if (!ctxt) throw std::bad_alloc();
+  ctxt->sax->serror = IgnoreStructuredError;
+  return ctxt;
+}
+
+XmlParseResult Finish(xmlParserCtxt* ctxt, xmlDoc* parsed, const char* what, size_t inputSize,
+                      const std::string& messages) {
   XmlParseResult result;
   XmlDocPtr doc(parsed);
   if (!doc || !ctxt->wellFormed) {
-    result.error = DescribeError(&ctxt->lastError, what);
+    const std::string fallback = messages.empty() ? std::string(what) : messages;
+    result.error = DescribeError(&ctxt->lastError, TrimNewline(fallback).c_str());
     return result;
   }
   if (xmlDocGetRootElement(doc.get()) == nullptr) {
@@ -73,6 +130,9 @@ XmlParseResult Finish(xmlParserCtxt* ctxt, xmlDoc* parsed, const char* what) {
     return result;
   }
   if (!ValidateInternalSubset(doc.get(), result.error)) return result;
+  result.expansionBudget =
+      std::make_unique<size_t>(kDocumentExpansionBase + kDocumentExpansionFactor * inputSize);
+  doc->_private = result.expansionBudget.get();
   result.document = std::move(doc);
   return result;
 }
@@ -98,11 +158,11 @@ void ExpandEntityText(const xmlDoc* doc, const xmlChar* text, std::string& out, 
     const char* amp = std::strchr(p, '&');
     const char* semi = amp ? std::strchr(amp, ';') : nullptr;
     const size_t plain = amp && semi ? static_cast<size_t>(amp - p) : std::strlen(p);
-    if (plain > budget) throw std::runtime_error("entity expansion exceeds its limit");
+    Charge(budget, plain);
     out.append(p, plain);
-    budget -= plain;
     if (!(amp && semi)) break;
     const std::string name(amp + 1, semi);
+    Charge(budget, name.size() + 2);
     if (!name.empty() && name[0] == '#') {
       AppendCharacterReference(name, out);
       p = semi + 1;
@@ -115,6 +175,7 @@ void ExpandEntityText(const xmlDoc* doc, const xmlChar* text, std::string& out, 
     } else if (entity == nullptr || entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
       const xmlChar* predefined = entity ? entity->content : nullptr;
       if (predefined == nullptr) throw std::runtime_error("unknown entity &" + name + ";");
+      Charge(budget, static_cast<size_t>(xmlStrlen(predefined)));
       out += reinterpret_cast<const char*>(predefined);
     } else {
       throw std::runtime_error("external entity &" + name + "; is not read");
@@ -138,6 +199,7 @@ void Expand(const xmlDoc* doc, const xmlNode* list, std::string& out, size_t& bu
         throw std::runtime_error(std::string("external entity &") +
                                  reinterpret_cast<const char*>(n->name) + "; is not read");
       }
+      Charge(budget, static_cast<size_t>(xmlStrlen(n->name)) + 2);
       ExpandEntityText(doc, entity->content, out, budget, depth + 1);
     }
   }
@@ -150,13 +212,21 @@ std::string AttributeValue(const xmlAttr* attr) {
     return reinterpret_cast<const char*>(first->content);
   }
   std::string value;
-  size_t budget = kExpansionBudget;
+  // A document from our parser carries what its entity references may still add, in _private.
+  auto* documentBudget = attr->doc ? static_cast<size_t*>(attr->doc->_private) : nullptr;
+  const bool documentLimits = documentBudget && *documentBudget < kAttributeExpansionBudget;
+  size_t budget = documentLimits ? *documentBudget : kAttributeExpansionBudget;
+  const size_t start = budget;
   try {
     Expand(attr->doc, first, value, budget, 0);
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error("line " + std::to_string(xmlGetLineNo(attr->parent)) + ": attribute " +
-                             reinterpret_cast<const char*>(attr->name) + ": " + e.what());
+    const bool spent = documentLimits && dynamic_cast<const ExpansionLimitReached*>(&e);
+    throw std::runtime_error(
+        "line " + std::to_string(xmlGetLineNo(attr->parent)) + ": attribute " +
+        reinterpret_cast<const char*>(attr->name) + ": " +
+        (spent ? "entity references expand the document beyond its limit" : e.what()));
   }
+  if (documentBudget) *documentBudget -= start - budget;
   return value;
 }
 
@@ -259,26 +329,78 @@ std::vector<XmlNode> XmlNode::Children() const {
   return out;
 }
 
+namespace {
+
+// The parser's input from an open file, read as the parser asks for it, so that a document that
+// fails early (a value beyond the parser's limits, say) is never read whole.
+struct FileInput {
+  int fd;
+  int64_t bytesRead = 0;
+  int readError = 0;
+  bool tooLarge = false;
+};
+
+int ReadFileInput(void* context, char* buffer, int length) {
+  auto* input = static_cast<FileInput*>(context);
+  for (;;) {
+    const ssize_t n = ::read(input->fd, buffer, static_cast<size_t>(length));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      input->readError = errno;
+      return -1;
+    }
+    input->bytesRead += n;
+    if (input->bytesRead > kMaxReadFileBytes) {
+      input->tooLarge = true;
+      return -1;
+    }
+    return static_cast<int>(n);
+  }
+}
+
+}  // namespace
+
 XmlParseResult ParseXmlFile(const std::string& path) {
-  // The file is read here rather than by the parser, so that a missing file or a folder is reported
-  // plainly and the parser never opens anything itself.
+  // The file is opened here rather than by the parser, so that a missing file, a folder or a
+  // device is reported plainly and the parser never opens anything itself.
   XmlParseResult result;
-  std::string text;
-  if (!ReadWholeFile(path, text, result.error)) return result;
-  return ParseXmlText(text);
+  FileHandle file;
+  int64_t size = 0;
+  if (!OpenFileForReading(path, file, size, result.error)) return result;
+  const auto ctxt = NewParserContext();
+  FileInput input{file.get()};
+  std::string messages;
+  xmlDoc* doc;
+  {
+    ScopedMessageCollector collector(&messages);
+    doc = xmlCtxtReadIO(ctxt.get(), ReadFileInput, nullptr, &input, nullptr, nullptr, kParseOptions);
+  }
+  if (input.tooLarge || input.readError != 0) {
+    xmlFreeDoc(doc);
+    result.error = "cannot read " + path + ": " +
+                   (input.tooLarge ? std::string("the file is larger than 2 GiB")
+                                   : std::string(std::strerror(input.readError)));
+    return result;
+  }
+  return Finish(ctxt.get(), doc, "the file could not be parsed",
+                static_cast<size_t>(input.bytesRead), messages);
 }
 
 XmlParseResult ParseXmlText(std::string_view text) {
-  std::unique_ptr<xmlParserCtxt, ParserContextFree> ctxt(xmlNewParserCtxt());
-  if (!ctxt) throw std::bad_alloc();
+  const auto ctxt = NewParserContext();
   if (text.size() > static_cast<size_t>(INT32_MAX)) {
     XmlParseResult result;
     result.error = "the document is too large";
     return result;
   }
-  xmlDoc* doc = xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr,
-                                  nullptr, kParseOptions);
-  return Finish(ctxt.get(), doc, "the text could not be parsed");
+  std::string messages;
+  xmlDoc* doc;
+  {
+    ScopedMessageCollector collector(&messages);
+    doc = xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr,
+                            nullptr, kParseOptions);
+  }
+  return Finish(ctxt.get(), doc, "the text could not be parsed", text.size(), messages);
 }
 
 XmlBuilder::XmlBuilder(std::string_view rootName) {

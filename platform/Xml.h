@@ -2,9 +2,10 @@
 // documents, read-only views of parsed nodes, and a builder for new documents.
 //
 // Documents come from strangers, so parsing never touches the network, never loads an external DTD
-// or entity, and refuses entity expansion beyond a fixed budget; a document with an internal DTD
-// subset is validated against it. Whitespace-only text between elements is dropped. Output is
-// UTF-8.
+// or entity, and refuses entity expansion beyond a budget for each attribute value and one for the
+// whole document; a document with an internal DTD subset is validated against it. Files are read
+// as the parser asks for them (regular files only, see AtomicFile.h). No parser message reaches
+// the error stream. Whitespace-only text between elements is dropped. Output is UTF-8.
 #pragma once
 
 #include <libxml/tree.h>
@@ -51,6 +52,9 @@ class XmlNode {
 struct XmlParseResult {
   XmlDocPtr document;
   std::string error;  // names the problem and, where the parser gives one, its line
+  // What entity references may still add to the document's attribute values, all together; the
+  // document refers to it while it lives. Hand the document on only with _private cleared.
+  std::unique_ptr<size_t> expansionBudget;
 
   explicit operator bool() const { return document != nullptr; }
   XmlNode Root() const { return XmlNode(xmlDocGetRootElement(document.get())); }

@@ -42,6 +42,22 @@ std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> LockedDownPrefs() {
   return prefs;
 }
 
+// Routes the processor's messages that have no transformation context to a string while it lives.
+class ScopedXsltMessageCollector {
+ public:
+  explicit ScopedXsltMessageCollector(std::string* messages)
+      : saved_(xsltGenericError), savedContext_(xsltGenericErrorContext) {
+    xsltSetGenericErrorFunc(messages, CollectXmlMessage);
+  }
+  ~ScopedXsltMessageCollector() { xsltSetGenericErrorFunc(savedContext_, saved_); }
+  ScopedXsltMessageCollector(const ScopedXsltMessageCollector&) = delete;
+  ScopedXsltMessageCollector& operator=(const ScopedXsltMessageCollector&) = delete;
+
+ private:
+  xmlGenericErrorFunc saved_;
+  void* savedContext_;
+};
+
 }  // namespace
 
 XsltOutcome TransformWithStyleSheet(const std::string& styleSheetPath, const xmlDoc* source) {
@@ -51,11 +67,18 @@ XsltOutcome TransformWithStyleSheet(const std::string& styleSheetPath, const xml
     outcome.error = "style sheet " + styleSheetPath + ": " + parsed.error;
     return outcome;
   }
-  // xsltParseStylesheetDoc takes the document; it is freed with the style sheet.
-  std::unique_ptr<xsltStylesheet, StyleSheetFree> style(
-      xsltParseStylesheetDoc(parsed.document.get()));
+  // xsltParseStylesheetDoc takes the document; it is freed with the style sheet. Its messages
+  // go to the processor's generic handler, which would print them.
+  parsed.document->_private = nullptr;
+  std::string messages;
+  std::unique_ptr<xsltStylesheet, StyleSheetFree> style;
+  {
+    ScopedXsltMessageCollector collector(&messages);
+    style.reset(xsltParseStylesheetDoc(parsed.document.get()));
+  }
   if (!style) {
     outcome.error = "style sheet " + styleSheetPath + ": not a usable XSLT style sheet";
+    if (!messages.empty()) outcome.error += ": " + OneLine(messages);
     return outcome;
   }
   parsed.document.release();
@@ -65,7 +88,7 @@ XsltOutcome TransformWithStyleSheet(const std::string& styleSheetPath, const xml
   std::unique_ptr<xsltTransformContext, TransformContextFree> ctxt(
       xsltNewTransformContext(style.get(), input));
   if (!ctxt) throw std::bad_alloc();
-  std::string messages;
+  messages.clear();
   xsltSetTransformErrorFunc(ctxt.get(), &messages, CollectXmlMessage);
   xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get());
 

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/AtomicFile.h"
 #include "platform/Xml.h"
 
@@ -162,6 +165,75 @@ TEST_F(FileManagerTest, BadFilesFailCleanlyWithTheReason) {
   EXPECT_FALSE(files_->LoadLapFile(folder_.string() + "/", VESK_FILETYPE_TOLVARO2));
 }
 
+// Bytes this process has read so far, by the kernel's count.
+int64_t BytesReadByThisProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+TEST_F(FileManagerTest, EntityExpansionHasOneBudgetForTheWholeDocument) {
+  // A document that validates: one entity of 100 kB, named ten times in each of forty runners'
+  // names, each within the budget of one attribute.
+  const std::string entity = "<!ENTITY b \"" + std::string(100000, 'x') + "\">";
+  std::string runners;
+  for (int i = 0; i < 40; ++i) runners += "<runner name=\"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"/>";
+  const std::string document =
+      "<?xml version=\"1.0\"?><!DOCTYPE tolvaro [<!ELEMENT tolvaro (classes)>"
+      "<!ATTLIST tolvaro version CDATA #IMPLIED><!ELEMENT classes (class)*>"
+      "<!ELEMENT class (runner)*><!ATTLIST class name CDATA #REQUIRED>"
+      "<!ELEMENT runner EMPTY><!ATTLIST runner name CDATA #REQUIRED>" +
+      entity + "]><tolvaro version=\"2.00\"><classes><class name=\"H\">" + runners +
+      "</class></classes></tolvaro>";
+  EXPECT_FALSE(files_->LoadLapFile("amplified.tvx", VESK_FILETYPE_AUTODETECT,
+                                   VESK_LOADMODE_NORMAL, document));
+  EXPECT_NE(system_->ErrorComment().find("beyond its limit"), std::string::npos)
+      << system_->ErrorComment();
+}
+
+TEST_F(FileManagerTest, ReadsRegularFilesOnlyAndStopsEarlyOnOversizeValues) {
+  ASSERT_EQ(::mkfifo(Path("pipe.tvx").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", Path("zero.tvx"));
+  struct Case {
+    const char* name;
+    const char* reasonPart;
+  };
+  const Case cases[] = {
+      {"pipe.tvx", "named pipe"},  // would wait for a writer if it were opened blocking
+      {"zero.tvx", "device"},      // would never end
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(files_->LoadLapFile(Path(c.name))) << c.name;
+    EXPECT_NE(system_->ErrorComment().find(c.reasonPart), std::string::npos)
+        << c.name << ": " << system_->ErrorComment();
+  }
+
+  // Sparse files: their size costs no disk. A file beyond 2 GiB is refused before it is read; a
+  // value beyond the parser's limits ends the read long before the end of the file.
+  const auto sparse = [&](const std::string& name, const std::string& head, off_t size) {
+    const std::string path = Path(name);
+    std::ofstream(path) << head;
+    EXPECT_EQ(::truncate(path.c_str(), size), 0);
+    return path;
+  };
+  const std::string huge = sparse("huge.tvx", "<tolvaro/>", (off_t{2} << 30) + 1);
+  int64_t before = BytesReadByThisProcess();
+  EXPECT_FALSE(files_->LoadLapFile(huge));
+  EXPECT_NE(system_->ErrorComment().find("larger than 2 GiB"), std::string::npos)
+      << system_->ErrorComment();
+  EXPECT_LT(BytesReadByThisProcess() - before, 1 << 20);
+
+  const std::string value = sparse(
+      "value.tvx", "<tolvaro><event name=\"" + std::string(12 << 20, 'a'), off_t{1} << 30);
+  before = BytesReadByThisProcess();
+  EXPECT_FALSE(files_->LoadLapFile(value));
+  EXPECT_LT(BytesReadByThisProcess() - before, 64 << 20);
+}
+
 TEST_F(FileManagerTest, AFailedLoadKeepsWhatWasReadBefore) {
   EXPECT_FALSE(
       LoadText("<event name=\"E\"/><classes><class name=\"H21\"><runner name=\"A\"/>"
@@ -276,6 +348,8 @@ TEST_F(FileManagerTest, AFailedSaveWritesNothing) {
   EXPECT_FALSE(files_->SaveLapFile(path, 7));
   EXPECT_FALSE(files_->SaveLapFile(Path("no/such/folder/x.tvx")));
   EXPECT_FALSE(files_->SaveLapFile(folder_.string()));
+  ::chmod(path.c_str(), 0444);
+  EXPECT_FALSE(files_->SaveLapFile(path));  // read-only
   EXPECT_EQ(ReadBack(path), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
                           std::filesystem::directory_iterator()),

@@ -95,6 +95,17 @@ TEST(XmlTest, BuildsAndRoundTripsUtf8) {
   EXPECT_EQ(value, "Ｍ２１ <&\"> 山田");
 }
 
+TEST(XmlTest, ParserMessagesNeverReachTheErrorStream) {
+  // Conversion errors of a declared encoding are raised without a parser context.
+  ::testing::internal::CaptureStderr();
+  const auto doc = ParseXmlText(
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a b=\"\x82\xff\xff\x82\"/>");
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(doc);
+  EXPECT_FALSE(doc.error.empty());
+  EXPECT_EQ(printed, "");
+}
+
 TEST(AtomicFileTest, ReplacesCompletelyOrLeavesTheTargetAlone) {
   const std::string folder = TempPath("vesk_atomic_test");
   std::filesystem::remove_all(folder);

@@ -146,13 +146,49 @@
   <!-- Links to the pages of every class. -->
   <xsl:template match="class">
     <li>
-      <a href="{@file-name}.htm">
+      <a>
+        <xsl:attribute name="href">
+          <xsl:text>./</xsl:text>
+          <xsl:call-template name="percent-encode">
+            <xsl:with-param name="text" select="@file-name"/>
+          </xsl:call-template>
+          <xsl:text>.htm</xsl:text>
+        </xsl:attribute>
         <xsl:if test="@class-name = $data/@data-set-name">
           <xsl:attribute name="aria-current">page</xsl:attribute>
         </xsl:if>
         <xsl:value-of select="@class-name"/>
       </a>
     </li>
+  </xsl:template>
+
+  <!-- A page name as the path of a link: "%", "#" and "?" percent-encoded, so that the name is
+       read as a file name whatever it holds; the serializer encodes what else a path cannot
+       carry. Halving keeps the recursion shallow for long names. -->
+  <xsl:template name="percent-encode">
+    <xsl:param name="text"/>
+    <xsl:variable name="length" select="string-length($text)"/>
+    <xsl:choose>
+      <xsl:when test="not(contains($text, '%') or contains($text, '#') or contains($text, '?'))">
+        <xsl:value-of select="$text"/>
+      </xsl:when>
+      <xsl:when test="$length = 1">
+        <xsl:choose>
+          <xsl:when test="$text = '%'">%25</xsl:when>
+          <xsl:when test="$text = '#'">%23</xsl:when>
+          <xsl:otherwise>%3F</xsl:otherwise>
+        </xsl:choose>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:variable name="half" select="floor($length div 2)"/>
+        <xsl:call-template name="percent-encode">
+          <xsl:with-param name="text" select="substring($text, 1, $half)"/>
+        </xsl:call-template>
+        <xsl:call-template name="percent-encode">
+          <xsl:with-param name="text" select="substring($text, $half + 1)"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- One row of the results table. -->

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "tools/exporthtml/FolderRoutines.h"
+
 namespace vesk {
 namespace {
 
@@ -111,7 +113,7 @@ XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyz
     if (!cls) continue;
     xmlNode* element = doc.AppendElement(root, "class");
     doc.SetAttribute(element, "class-name", cls->ClassName());
-    doc.SetAttribute(element, "file-name", cls->FileName());
+    doc.SetAttribute(element, "file-name", SafePathStep(cls->FileName()));
   }
   for (int32_t i = 1; i <= Analyzer.Count(); ++i) {
     const auto record = Analyzer.Item(i);

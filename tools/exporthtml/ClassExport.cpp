@@ -91,7 +91,8 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
       fail(ExportFailure::Kind::Analysis, i, name, std::string("the analysis failed: ") + e.what());
       continue;
     }
-    const std::string fileName = analyzer->DataSetFileName;
+    // The page name comes from the file: it never leads out of the folder.
+    const std::string fileName = SafePathStep(analyzer->DataSetFileName);
     if (fileName.empty()) {
       fail(ExportFailure::Kind::PageName, i, name, "the class has no page name");
       continue;

@@ -46,6 +46,18 @@ std::string XdgDesktop(const std::string& home) {
 
 }  // namespace
 
+std::string SafePathStep(std::string_view Name) {
+  std::string step(Name);
+  for (char& c : step) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) c = '_';
+  }
+  if (!step.empty() && step.find_first_not_of('.') == std::string::npos) {
+    step.assign(step.size(), '_');
+  }
+  return step;
+}
+
 bool FolderExists(const std::string& Path) {
   if (Path.empty()) return false;
   const std::string target = RemovePathSeparator(Path);

@@ -4,8 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vesk {
+
+// Name, a name taken from a file (a page name, an event's file name), as one step of a path inside
+// a folder, so that no name from data leads out of it: each "/" and "\" and each control character
+// becomes "_", and a name of dots only ("." or "..") has each dot made "_". Other names stay.
+std::string SafePathStep(std::string_view Name);
 
 // False for an empty path; otherwise true when RemovePathSeparator(Path) is a folder. Any error
 // counts as false.

@@ -149,7 +149,7 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
 
   std::string folder = Options.OutputFolder;
   if (folder.empty()) {
-    folder = system->EventData()->FileName;
+    folder = SafePathStep(system->EventData()->FileName);
     // An event without a file name is named after the lap data file.
     if (folder.empty()) folder = std::filesystem::path(Options.LapFile).stem().string();
     if (folder.empty() || folder == "." || folder == "..") folder = "export";

@@ -143,7 +143,8 @@ void frmExportHtmlMain::cmdOpen_Click() {
   const std::string desktop = GetSpecialFolderPath(kDesktopFolder);
   // With no desktop and no home folder the export goes below the current folder.
   txtExportFolder->setText(
-      FromUtf8((desktop.empty() ? std::string() : AddPathSeparator(desktop)) + event->FileName));
+      FromUtf8((desktop.empty() ? std::string() : AddPathSeparator(desktop)) +
+               SafePathStep(event->FileName)));
   picMain->show();
 }
 

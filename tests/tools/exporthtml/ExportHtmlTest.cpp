@@ -167,8 +167,8 @@ TEST(ExportAllClasses, WritesOnePagePerClassNamedByItsFileName) {
     }
     // Every page links every class.
     const std::string page = ReadText(folder + "/d21.htm");
-    EXPECT_NE(page.find("href=\"h21.htm\""), std::string::npos);
-    EXPECT_NE(page.find("href=\"d21.htm\""), std::string::npos);
+    EXPECT_NE(page.find("href=\"./h21.htm\""), std::string::npos);
+    EXPECT_NE(page.find("href=\"./d21.htm\""), std::string::npos);
     EXPECT_NE(page.find("東京OLC"), std::string::npos);
   }
 }
@@ -285,6 +285,63 @@ TEST(ExportAllClasses, AClassWhosePageNameIsTakenFailsAndWritesNothing) {
             3);
 }
 
+// Every href="..." value of a page.
+std::vector<std::string> Links(const std::string& page) {
+  std::vector<std::string> links;
+  constexpr std::string_view kHref = "href=\"";
+  for (size_t at = page.find(kHref); at != std::string::npos; at = page.find(kHref, at + 1)) {
+    const size_t start = at + kHref.size();
+    links.push_back(page.substr(start, page.find('"', start) - start));
+  }
+  return links;
+}
+
+TEST(ExportAllClasses, NamesFromTheFileNeverLeaveTheFolderNorBecomeLinksOfAScheme) {
+  auto system = LoadSpringCup();
+  system->NewClass("../../..\\escaped");
+  system->NewClass("..");
+  system->NewClass("javascript:alert(document.domain)//\\x");
+  system->NewClass("100%#1?");
+  system->NewClass("Open")->SetFileName("../..\\escaped2");
+  TempFolder temp;
+  const std::string folder = temp.Path("a/b/c/out");
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  std::vector<std::string> written;
+  class Pages : public ExportObserver {
+   public:
+    explicit Pages(std::vector<std::string>& paths) : paths_(paths) {}
+    void PageWritten(const std::string& Path) override { paths_.push_back(Path); }
+
+   private:
+    std::vector<std::string>& paths_;
+  } observer(written);
+  EXPECT_TRUE(ExportAllClasses(*system, folder, options, &observer).empty());
+  ASSERT_EQ(written.size(), 7u);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.Path())) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_EQ(entry.path().parent_path().string(), folder) << entry.path();
+  }
+  for (const std::string& page : written) {
+    EXPECT_EQ(std::filesystem::path(page).parent_path().string(), folder) << page;
+    for (const std::string& link : Links(ReadText(page))) {
+      EXPECT_EQ(link.rfind("./", 0), 0u) << link;
+      EXPECT_EQ(link.find_first_of("/\\", 2), std::string::npos) << link;
+      std::string name;  // the link's path, percent-decoded
+      for (size_t i = 2; i < link.size(); ++i) {
+        name += link[i] == '%' ? static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16))
+                               : link[i];
+        if (link[i] == '%') i += 2;
+      }
+      EXPECT_TRUE(IsFile(folder + "/" + name)) << link;
+    }
+  }
+  const std::string links = ReadText(folder + "/h21.htm");
+  EXPECT_NE(links.find("href=\"./javascript:alert(document.domain)___x.htm\""), std::string::npos);
+  EXPECT_NE(links.find("href=\"./100%25%231%3F.htm\""), std::string::npos);
+  EXPECT_NE(links.find("href=\"./__.htm\""), std::string::npos);
+}
+
 TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
   auto system = LoadSpringCup();
   TempFolder temp;
@@ -308,6 +365,20 @@ TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
   };
   for (const char* text : expected) EXPECT_NE(page.find(text), std::string::npos) << text;
   EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+TEST(FolderRoutines, SafePathStepKeepsANameInsideItsFolder) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"h21", "h21"},           {"../../..\\escaped", ".._.._.._escaped"},
+      {"/etc/passwd", "_etc_passwd"}, {".", "_"},
+      {"..", "__"},             {"...x", "...x"},
+      {"a\nb\x1b[2J", "a_b_[2J"}, {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SafePathStep(c.name), c.expected) << c.name;
 }
 
 TEST(FolderRoutines, FolderExists) {
@@ -427,6 +498,22 @@ TEST(Headless, WritesIntoAFolderNamedByTheEventByDefault) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(IsFile(temp.Path("springcup/h21.htm")));
   EXPECT_TRUE(IsFile(temp.Path("springcup/d21.htm")));
+}
+
+TEST(Headless, TheDefaultFolderStaysInTheCurrentFolderWhateverTheEventIsCalled) {
+  TempFolder temp;
+  std::string event = testing::kSpringCup;
+  const std::string name = "filename=\"springcup\"";
+  event.replace(event.find(name), name.size(), "filename=\"..\\..\\escaped\"");
+  std::filesystem::create_directories(temp.Path("a/b"));
+  const std::string lapFile = temp.Write("a/b/cup.tvx", event);
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(temp.Path("a/b"));
+  const ProgramRun run = RunProgram({lapFile});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(IsFile(temp.Path("a/b/.._.._escaped/h21.htm")));
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("escaped")));
 }
 
 TEST(Headless, FailsWithOneClearLine) {
