@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test suite twice: once in a normal build and once
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Ends with CTest's summary of each build.
+# with AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target for a few seconds.
+# Ends with CTest's summary of each build.
 set -uo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh || exit 1
@@ -20,6 +21,9 @@ run_suite build || status=1
 echo "== sanitizer build (address, undefined) =="
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DVESK_SANITIZE=ON || status=1
+
+echo "== fuzz targets, a few seconds each =="
+bash scripts/fuzz.sh 5 || status=1
 
 if [ $status -ne 0 ]; then echo "test.sh: FAILED" >&2; else echo "test.sh: all suites passed"; fi
 exit $status

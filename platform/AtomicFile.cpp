@@ -52,7 +52,7 @@ bool FollowLink(const std::string& path, std::string& target, std::string& error
     return true;
   }
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                        &std::free);
+                                                       &std::free);
   if (!resolved) return Fail(error, "cannot follow the link", path);
   target = resolved.get();
   return true;
@@ -60,7 +60,8 @@ bool FollowLink(const std::string& path, std::string& target, std::string& error
 
 // A new temporary file in folder, locked, created with mode 0666 less the umask.
 FileHandle CreateTemporaryFile(const std::string& folder, std::string& name) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
     unsigned char random[12];
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
@@ -135,8 +136,8 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (name.substr(0, kTemporaryFilePrefix.size()) != kTemporaryFilePrefix) continue;
-    FileHandle file(
-        ::openat(::dirfd(dir.get()), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileHandle file(::openat(::dirfd(dir.get()), entry->d_name,
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info;
     if (!file.ok() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     // A file made since this process started may belong to a writer that has not locked it yet.

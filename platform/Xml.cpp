@@ -5,7 +5,6 @@
 #include <libxml/parserInternals.h>
 #include <libxml/valid.h>
 #include <libxml/xmlsave.h>
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -373,7 +372,8 @@ XmlParseResult ParseXmlFile(const std::string& path) {
   xmlDoc* doc;
   {
     ScopedMessageCollector collector(&messages);
-    doc = xmlCtxtReadIO(ctxt.get(), ReadFileInput, nullptr, &input, nullptr, nullptr, kParseOptions);
+    doc =
+        xmlCtxtReadIO(ctxt.get(), ReadFileInput, nullptr, &input, nullptr, nullptr, kParseOptions);
   }
   if (input.tooLarge || input.readError != 0) {
     xmlFreeDoc(doc);

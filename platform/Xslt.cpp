@@ -92,7 +92,8 @@ XsltOutcome TransformWithStyleSheet(const std::string& styleSheetPath, const xml
   xsltSetTransformErrorFunc(ctxt.get(), &messages, CollectXmlMessage);
   xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get());
 
-  XmlDocPtr result(xsltApplyStylesheetUser(style.get(), input, nullptr, nullptr, nullptr, ctxt.get()));
+  XmlDocPtr result(
+      xsltApplyStylesheetUser(style.get(), input, nullptr, nullptr, nullptr, ctxt.get()));
   if (!result || ctxt->state != XSLT_STATE_OK) {
     outcome.error = "style sheet " + styleSheetPath + ": " + OneLine(messages);
     return outcome;

@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev python3
   fonts-noto-cjk fonts-dejavu-core
+  # the fuzz targets (clang's libFuzzer)
+  clang-14 libclang-rt-14-dev
   # the browser test of the exported pages
   chromium
 )

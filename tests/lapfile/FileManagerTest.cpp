@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vesk/VeskSystem.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "platform/Xml.h"
@@ -189,8 +188,8 @@ TEST_F(FileManagerTest, EntityExpansionHasOneBudgetForTheWholeDocument) {
       "<!ELEMENT runner EMPTY><!ATTLIST runner name CDATA #REQUIRED>" +
       entity + "]><tolvaro version=\"2.00\"><classes><class name=\"H\">" + runners +
       "</class></classes></tolvaro>";
-  EXPECT_FALSE(files_->LoadLapFile("amplified.tvx", VESK_FILETYPE_AUTODETECT,
-                                   VESK_LOADMODE_NORMAL, document));
+  EXPECT_FALSE(files_->LoadLapFile("amplified.tvx", VESK_FILETYPE_AUTODETECT, VESK_LOADMODE_NORMAL,
+                                   document));
   EXPECT_NE(system_->ErrorComment().find("beyond its limit"), std::string::npos)
       << system_->ErrorComment();
 }
@@ -227,8 +226,8 @@ TEST_F(FileManagerTest, ReadsRegularFilesOnlyAndStopsEarlyOnOversizeValues) {
       << system_->ErrorComment();
   EXPECT_LT(BytesReadByThisProcess() - before, 1 << 20);
 
-  const std::string value = sparse(
-      "value.tvx", "<tolvaro><event name=\"" + std::string(12 << 20, 'a'), off_t{1} << 30);
+  const std::string value =
+      sparse("value.tvx", "<tolvaro><event name=\"" + std::string(12 << 20, 'a'), off_t{1} << 30);
   before = BytesReadByThisProcess();
   EXPECT_FALSE(files_->LoadLapFile(value));
   EXPECT_LT(BytesReadByThisProcess() - before, 64 << 20);

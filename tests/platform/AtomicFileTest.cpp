@@ -1,5 +1,3 @@
-#include "platform/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <fstream>
 
 #include "envutil.h"
+#include "platform/AtomicFile.h"
 
 namespace vesk {
 namespace {

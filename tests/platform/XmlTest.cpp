@@ -1,11 +1,10 @@
-#include "platform/Xml.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/Xml.h"
 
 namespace vesk {
 namespace {
@@ -98,8 +97,8 @@ TEST(XmlTest, BuildsAndRoundTripsUtf8) {
 TEST(XmlTest, ParserMessagesNeverReachTheErrorStream) {
   // Conversion errors of a declared encoding are raised without a parser context.
   ::testing::internal::CaptureStderr();
-  const auto doc = ParseXmlText(
-      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a b=\"\x82\xff\xff\x82\"/>");
+  const auto doc =
+      ParseXmlText("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a b=\"\x82\xff\xff\x82\"/>");
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(doc);
   EXPECT_FALSE(doc.error.empty());

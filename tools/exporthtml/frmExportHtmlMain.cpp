@@ -142,9 +142,8 @@ void frmExportHtmlMain::cmdOpen_Click() {
   lblEventInfo->adjustSize();
   const std::string desktop = GetSpecialFolderPath(kDesktopFolder);
   // With no desktop and no home folder the export goes below the current folder.
-  txtExportFolder->setText(
-      FromUtf8((desktop.empty() ? std::string() : AddPathSeparator(desktop)) +
-               SafePathStep(event->FileName)));
+  txtExportFolder->setText(FromUtf8((desktop.empty() ? std::string() : AddPathSeparator(desktop)) +
+                                    SafePathStep(event->FileName)));
   picMain->show();
 }
 

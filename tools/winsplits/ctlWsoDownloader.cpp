@@ -24,8 +24,12 @@ std::string WsoPageUrl(std::string_view ServiceUrl, int32_t DatabaseId, int32_t 
 }
 
 ctlWsoDownloader::ctlWsoDownloader(WsoTimer& Timer, WsoDownloaderHost& Host, std::string ServiceUrl,
-                                   const HttpOptions& Options)
-    : timer_(Timer), host_(Host), serviceUrl_(std::move(ServiceUrl)), options_(Options) {}
+                                   const HttpOptions& Options, const WsoDownloadLimits& Limits)
+    : timer_(Timer),
+      host_(Host),
+      serviceUrl_(std::move(ServiceUrl)),
+      options_(Options),
+      limits_(Limits) {}
 
 ctlWsoDownloader::~ctlWsoDownloader() = default;
 
@@ -34,6 +38,7 @@ void ctlWsoDownloader::Download(int32_t DatabaseID) {
   session_ = std::make_unique<HttpSession>(options_);
   databaseId_ = DatabaseID;
   categoryId_ = 0;
+  bytesReceived_ = 0;
   failed_ = false;
   busy_ = true;
   failureText_.clear();
@@ -70,6 +75,15 @@ void ctlWsoDownloader::TimerTick() {
   const HttpResult answer = session_->Get(WsoPageUrl(serviceUrl_, databaseId_, categoryId_));
   if (!answer.Ok) return Fail(PageName() + ": " + answer.Error);
   if (answer.Body.empty()) return Fail(PageName() + ": the service sent an empty page");
+  bytesReceived_ += answer.Body.size();
+  if (bytesReceived_ > limits_.MaxTotalBytes) {
+    const std::size_t limit = limits_.MaxTotalBytes;
+    const std::string size = limit >= (std::size_t{1} << 20) && limit % (std::size_t{1} << 20) == 0
+                                 ? std::to_string(limit >> 20) + " MiB"
+                                 : std::to_string(limit) + " bytes";
+    return Fail(PageName() + ": the service sent more than " + size +
+                " for one event; stopped, nothing saved");
+  }
 
   const std::string text = DecodeServicePage(answer.Body);
   switch (ClassifyServicePage(text)) {
@@ -88,9 +102,9 @@ void ctlWsoDownloader::TimerTick() {
   } catch (const VeskError& e) {
     return Fail(PageName() + ": " + e.what());
   }
-  if (categoryId_ + 1 >= kMaxClassPages) {
-    return Fail("the service sent " + std::to_string(kMaxClassPages) +
-                " class pages without an end; stopped");
+  if (categoryId_ + 1 >= limits_.MaxClassPages) {
+    return Fail("the service sent " + std::to_string(limits_.MaxClassPages) +
+                " class pages without an end; stopped, nothing saved");
   }
   ++categoryId_;
   timer_.Start(kTickMs);

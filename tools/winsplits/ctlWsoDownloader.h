@@ -9,6 +9,7 @@
 // nothing was saved then).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,14 +67,20 @@ std::string WsoServiceUrl(const std::string& CommandLineUrl, const std::string& 
 // "/winsplits/online/en/export_text.asp?databaseId=" + id + "&categoryId=" + id.
 std::string WsoPageUrl(std::string_view ServiceUrl, int32_t DatabaseId, int32_t CategoryId);
 
+// What one download may take from a service, all pages together. A service that never says "no more
+// classes" is stopped by either bound, with nothing saved.
+struct WsoDownloadLimits {
+  int32_t MaxClassPages = 5000;
+  std::size_t MaxTotalBytes = std::size_t{256} << 20;  // 256 MiB, far beyond any real event
+};
+
 class ctlWsoDownloader {
  public:
   static constexpr int32_t kTickMs = 100;
-  // A service that never says "no more classes" is stopped after this many class pages.
-  static constexpr int32_t kMaxClassPages = 5000;
 
   ctlWsoDownloader(WsoTimer& Timer, WsoDownloaderHost& Host, std::string ServiceUrl,
-                   const HttpOptions& Options = HttpOptions());
+                   const HttpOptions& Options = HttpOptions(),
+                   const WsoDownloadLimits& Limits = WsoDownloadLimits());
   ~ctlWsoDownloader();
 
   // Starts fetching the event with that number at the service and returns at once.
@@ -96,6 +103,8 @@ class ctlWsoDownloader {
   WsoDownloaderHost& host_;
   std::string serviceUrl_;
   HttpOptions options_;
+  WsoDownloadLimits limits_;
+  std::size_t bytesReceived_ = 0;
   std::shared_ptr<clsVeskSystem> system_;
   std::unique_ptr<HttpSession> session_;
   int32_t databaseId_ = 0;

@@ -373,10 +373,14 @@ TEST(FolderRoutines, SafePathStepKeepsANameInsideItsFolder) {
     const char* expected;
   };
   const Case cases[] = {
-      {"h21", "h21"},           {"../../..\\escaped", ".._.._.._escaped"},
-      {"/etc/passwd", "_etc_passwd"}, {".", "_"},
-      {"..", "__"},             {"...x", "...x"},
-      {"a\nb\x1b[2J", "a_b_[2J"}, {"", ""},
+      {"h21", "h21"},
+      {"../../..\\escaped", ".._.._.._escaped"},
+      {"/etc/passwd", "_etc_passwd"},
+      {".", "_"},
+      {"..", "__"},
+      {"...x", "...x"},
+      {"a\nb\x1b[2J", "a_b_[2J"},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(SafePathStep(c.name), c.expected) << c.name;
 }

@@ -205,6 +205,38 @@ TEST(WsoDownloader, EveryFaultEndsWithOneFailureAndNothingSaved) {
   }
 }
 
+TEST(WsoDownloader, AServiceWithoutEndIsStoppedByTheBoundsOfTheWholeDownload) {
+  struct Case {
+    const char* name;
+    WsoDownloadLimits limits;
+    const char* expected;  // part of FailureText
+    size_t requests;
+  };
+  const size_t page = ClassPage("H21").size();
+  const Case cases[] = {
+      {"total bytes", {5000, 3 * page + 1}, "class page 3: the service sent more than", 4},
+      {"page count",
+       {6, std::size_t{256} << 20},
+       "the service sent 6 class pages without an end",
+       6},
+  };
+  for (const Case& c : cases) {
+    FakeService service;
+    service.SetOthers(FakeAnswer::Page(ClassPage("H21")));
+    WsoManualTimer timer;
+    RecordingHost host;
+    ctlWsoDownloader downloader(timer, host, service.Url(), ShortTimeouts(), c.limits);
+    RunDownload(downloader, timer, 5);
+    EXPECT_EQ(host.finished, (std::vector<bool>{false})) << c.name;
+    EXPECT_EQ(host.savedTo, "") << c.name;
+    EXPECT_EQ(service.Requests().size(), c.requests) << c.name;
+    EXPECT_NE(downloader.FailureText().find(c.expected), std::string::npos)
+        << c.name << ": " << downloader.FailureText();
+  }
+  // The bounds are far beyond any real event.
+  EXPECT_EQ(WsoDownloadLimits().MaxTotalBytes, std::size_t{256} << 20);
+}
+
 TEST(WsoDownloader, SavingFailures) {
   struct Case {
     const char* name;
