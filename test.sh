@@ -9,6 +9,9 @@ bash scripts/setup.sh || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 status=0
 
+echo "== layout =="
+python3 scripts/check-floors.py . || status=1
+
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_BUILD_TESTS=ON "$@" >/dev/null || return 1

@@ -1,9 +1,9 @@
 #include "analysis/AnalysisHelpers.h"
 
 #include "foundation/TextHelpers.h"
-#include "foundation/TimeText.h"
-#include "foundation/Utf16.h"
-#include "platform/VariantConversions.h"
+#include "time/TimeText.h"
+#include "text/Utf16.h"
+#include "time/VariantConversions.h"
 #include "resources/StringTable.h"
 
 namespace vesk {

@@ -14,7 +14,7 @@
 
 #include "analysis/AnalysisHelpers.h"
 #include "foundation/CclsSort.h"
-#include "foundation/TimeText.h"
+#include "time/TimeText.h"
 
 namespace vesk {
 namespace {

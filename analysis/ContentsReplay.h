@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analysis/AnalysisHelpers.h"
-#include "platform/VariantConversions.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 

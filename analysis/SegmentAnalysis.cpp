@@ -8,8 +8,8 @@
 
 #include "analysis/AnalysisHelpers.h"
 #include "foundation/TextHelpers.h"
-#include "foundation/TimeFormat.h"
-#include "platform/VariantConversions.h"
+#include "time/TimeFormat.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 

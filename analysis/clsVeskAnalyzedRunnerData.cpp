@@ -2,7 +2,7 @@
 #include <vesk/clsVeskAnalyzedRunnerData.h>
 
 #include "analysis/AnalysisHelpers.h"
-#include "foundation/TimeFormat.h"
+#include "time/TimeFormat.h"
 #include "objectmodel/ResultSortKey.h"
 
 namespace vesk {

@@ -9,8 +9,8 @@
 #include "analysis/ContentsReplay.h"
 #include "foundation/CclsSort.h"
 #include "foundation/TextHelpers.h"
-#include "foundation/TimeText.h"
-#include "platform/VariantConversions.h"
+#include "time/TimeText.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {

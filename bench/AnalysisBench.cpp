@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/TimeFormat.h"
+#include "time/TimeFormat.h"
 
 namespace vesk {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "foundation/TimeFormat.h"
+#include "time/TimeFormat.h"
 
 namespace {
 

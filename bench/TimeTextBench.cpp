@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/TimeText.h"
+#include "time/TimeText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "foundation/TextHelpers.h"
-#include "foundation/TimeFormat.h"
-#include "foundation/TimeText.h"
+#include "time/TimeFormat.h"
+#include "time/TimeText.h"
 
 int main() {
   using namespace vesk;

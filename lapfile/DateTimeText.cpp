@@ -5,9 +5,9 @@
 #include <string>
 
 #include "foundation/TextHelpers.h"
-#include "foundation/TimeText.h"
-#include "platform/OleDate.h"
-#include "platform/VariantConversions.h"
+#include "time/TimeText.h"
+#include "time/OleDate.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "foundation/TextHelpers.h"
-#include "foundation/TimeText.h"
+#include "time/TimeText.h"
 #include "lapfile/DateTimeText.h"
-#include "platform/VariantConversions.h"
+#include "time/VariantConversions.h"
 #include "platform/Xml.h"
 #include "resources/StringTable.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/AtomicFile.h"
-#include "platform/OleDate.h"
-#include "platform/Pictures.h"
+#include "time/OleDate.h"
+#include "time/Pictures.h"
 #include "platform/Xml.h"
 
 namespace vesk {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/CclsSplit.h"
-#include "platform/VariantConversions.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {

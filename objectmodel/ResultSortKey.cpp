@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "foundation/TextHelpers.h"
-#include "foundation/TimeText.h"
-#include "foundation/Utf16.h"
-#include "platform/VariantConversions.h"
+#include "time/TimeText.h"
+#include "text/Utf16.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {

@@ -7,26 +7,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/AsciiText.h"
+
 namespace vesk {
 namespace {
 
 constexpr int32_t kMinSegmentPoints = 3;
 
 // Every non-overlapping From in Text, left to right, replaced by To.
-void ReplaceAll(std::string& Text, std::string_view From, std::string_view To) {
-  size_t at = 0;
-  while ((at = Text.find(From, at)) != std::string::npos) {
-    Text.replace(at, From.size(), To);
-    at += To.size();
-  }
-}
-
 // "S-31-45" for the points 0, 31, 45: the control numbers joined by "-", start "S", finish "F".
 std::string SegmentNameOf(const int32_t* Points, int32_t Count) {
   std::string name = "-";
   for (int32_t i = 0; i < Count; ++i) name += std::to_string(Points[i]) + "-";
-  ReplaceAll(name, "-" + std::to_string(clsVeskCourseData::kStartControl) + "-", "-S-");
-  ReplaceAll(name, "-" + std::to_string(clsVeskCourseData::kFinishControl) + "-", "-F-");
+  name = ReplaceAll(name, "-" + std::to_string(clsVeskCourseData::kStartControl) + "-", "-S-");
+  name = ReplaceAll(name, "-" + std::to_string(clsVeskCourseData::kFinishControl) + "-", "-F-");
   return name.substr(1, name.size() - 2);
 }
 

@@ -26,8 +26,7 @@ bool NameMatches(std::string_view Name, std::string_view Wanted) {
     char c = Name[i];
     if (static_cast<unsigned char>(c) >= 0x80) return NameMatchForm(Name) == Wanted;
     if (i >= Wanted.size()) return false;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != Wanted[i]) return false;
+    if (LowerAsciiChar(c) != Wanted[i]) return false;
   }
   return Name.size() == Wanted.size();
 }

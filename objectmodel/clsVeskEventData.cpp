@@ -1,6 +1,6 @@
 #include <vesk/clsVeskEventData.h>
 
-#include "platform/Pictures.h"
+#include "time/Pictures.h"
 
 namespace vesk {
 

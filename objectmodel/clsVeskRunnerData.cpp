@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/TextHelpers.h"
-#include "foundation/TimeFormat.h"
-#include "foundation/TimeText.h"
+#include "time/TimeFormat.h"
+#include "time/TimeText.h"
 #include "objectmodel/ResultSortKey.h"
 
 namespace vesk {

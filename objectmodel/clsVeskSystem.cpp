@@ -6,8 +6,8 @@
 
 #include "foundation/CclsSplit.h"
 #include "foundation/ConfigDataFactory.h"
-#include "platform/Pictures.h"
-#include "platform/VariantConversions.h"
+#include "time/Pictures.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/UserLanguage.h"
+#include "text/UserLanguage.h"
 
 namespace vesk {
 namespace {

@@ -15,7 +15,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "foundation/Utf16.h"
+#include "text/Utf16.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHandle.h"
 
@@ -429,15 +429,17 @@ void XmlBuilder::SetAttribute(xmlNode* element, std::string_view name, std::stri
   }
 }
 
-std::string XmlBuilder::ToText() const {
+std::string XmlDocumentText(const xmlDoc* document) {
   xmlChar* buffer = nullptr;
   int size = 0;
-  xmlDocDumpMemoryEnc(document_.get(), &buffer, &size, "UTF-8");
+  xmlDocDumpMemoryEnc(const_cast<xmlDoc*>(document), &buffer, &size, "UTF-8");
   if (buffer == nullptr) throw std::bad_alloc();
   std::string text(reinterpret_cast<const char*>(buffer), static_cast<size_t>(size));
   xmlFree(buffer);
   return text;
 }
+
+std::string XmlBuilder::ToText() const { return XmlDocumentText(document_.get()); }
 
 XmlTextWriter::XmlTextWriter() { text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
 

@@ -68,6 +68,10 @@ XmlParseResult ParseXmlText(std::string_view text);
 // out.
 std::string XmlSafeText(std::string_view text);
 
+// A whole document as UTF-8 text with its XML declaration. Throws std::bad_alloc when libxml2
+// cannot allocate.
+std::string XmlDocumentText(const xmlDoc* document);
+
 // A message callback of libxml2 and libxslt: appends the formatted message to the std::string that
 // context points to (up to a few kilobytes).
 void CollectXmlMessage(void* context, const char* format, ...);

@@ -1,6 +1,6 @@
 #include "resources/StringTable.h"
 
-#include "platform/UserLanguage.h"
+#include "text/UserLanguage.h"
 
 namespace vesk {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lapfile/DateTimeText.h"
-#include "platform/OleDate.h"
+#include "time/OleDate.h"
 
 namespace vesk {
 namespace {

@@ -1,7 +1,7 @@
 #include <limits>
 
 #include "envutil.h"
-#include "platform/UserLanguage.h"
+#include "text/UserLanguage.h"
 #include "resources/StringTable.h"
 #include "testutil.h"
 

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QWidget>
 
-#include "platform/UserLanguage.h"
+#include "text/UserLanguage.h"
 
 namespace vesk {
 

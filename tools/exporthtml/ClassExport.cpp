@@ -21,18 +21,6 @@
 namespace vesk {
 namespace {
 
-std::string SerialisedDocument(xmlDoc* document) {
-  xmlChar* text = nullptr;
-  int length = 0;
-  xmlDocDumpFormatMemoryEnc(document, &text, &length, "UTF-8", 0);
-  std::string out;
-  if (text != nullptr) {
-    out.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
-    xmlFree(text);
-  }
-  return out;
-}
-
 bool StyleSheetReadable(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
   std::error_code error;
@@ -40,13 +28,7 @@ bool StyleSheetReadable(const std::string& path) {
 }
 
 // Page names compare as the file systems that ignore case compare them.
-std::string PageKey(const std::string& fileName) {
-  std::string key = fileName;
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
-}
+std::string PageKey(const std::string& fileName) { return LowerAscii(fileName); }
 
 }  // namespace
 
@@ -108,7 +90,7 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
     if (Options.WriteXml) {
       const std::string path = ExportFilePath(folder, fileName, ".xml");
       std::string error;
-      if (!WriteFileAtomically(path, SerialisedDocument(document.get()), error)) {
+      if (!WriteFileAtomically(path, XmlDocumentText(document.get()), error)) {
         fail(ExportFailure::Kind::Write, i, name, error);
       }
     }

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "foundation/TextHelpers.h"
-#include "foundation/TimeText.h"
-#include "platform/OleDate.h"
-#include "platform/VariantConversions.h"
+#include "time/TimeText.h"
+#include "time/OleDate.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {

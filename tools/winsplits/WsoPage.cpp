@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "foundation/TextHelpers.h"
-#include "platform/VariantConversions.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {
@@ -26,15 +26,6 @@ struct Line {
 
 std::string LineError(int32_t Number, std::string_view What) {
   return "line " + std::to_string(Number) + ": " + std::string(What);
-}
-
-std::string ReplaceAll(std::string Text, std::string_view From, std::string_view To) {
-  std::string::size_type at = 0;
-  while ((at = Text.find(From, at)) != std::string::npos) {
-    Text.replace(at, From.size(), To);
-    at += To.size();
-  }
-  return Text;
 }
 
 std::vector<std::string> SplitCells(std::string_view Row) {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/VariantConversions.h"
+#include "time/VariantConversions.h"
 #include "resources/StringTable.h"
 #include "tools/common/StandardFonts.h"
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/VariantConversions.h"
+#include "time/VariantConversions.h"
 #include "tools/common/Dialogs.h"
 #include "tools/winsplits/WsoSave.h"
 #include "tools/winsplits/ctlWsoDownloader.h"

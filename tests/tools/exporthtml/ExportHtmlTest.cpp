@@ -65,11 +65,7 @@ XmlParseResult DocumentOfClass(clsVeskSystem& system, int32_t index) {
   analyzer->AddClass(index);
   analyzer->Execute();
   XmlDocPtr document = BuildAnalysisDocument(system, *analyzer);
-  xmlChar* text = nullptr;
-  int length = 0;
-  xmlDocDumpMemoryEnc(document.get(), &text, &length, "UTF-8");
-  std::string serialised(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
-  xmlFree(text);
+  const std::string serialised = XmlDocumentText(document.get());
   EXPECT_EQ(serialised.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << serialised;
   return ParseXmlText(serialised);
 }

@@ -1,4 +1,4 @@
-#include "platform/VariantConversions.h"
+#include "time/VariantConversions.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
@@ -14,8 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/TextHelpers.h"
-#include "platform/OleDate.h"
+#include "text/Narrowing.h"
+#include "text/TextFields.h"
+#include "time/OleDate.h"
 
 namespace vesk {
 namespace {

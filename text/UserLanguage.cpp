@@ -1,4 +1,4 @@
-#include "platform/UserLanguage.h"
+#include "text/UserLanguage.h"
 
 #include <cstdlib>
 

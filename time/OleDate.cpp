@@ -1,4 +1,4 @@
-#include "platform/OleDate.h"
+#include "time/OleDate.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/TimeText.h"
+#include "time/TimeText.h"
 
 namespace vesk {
 namespace {

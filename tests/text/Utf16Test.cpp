@@ -1,4 +1,4 @@
-#include "foundation/Utf16.h"
+#include "text/Utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Locale.h"
-#include "platform/OleDate.h"
-#include "platform/Pictures.h"
+#include "time/Locale.h"
+#include "time/OleDate.h"
+#include "time/Pictures.h"
 
 namespace vesk {
 namespace {

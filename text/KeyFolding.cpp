@@ -6,24 +6,13 @@
 
 #include <vesk/KeyedList.h>
 
+#include "text/AsciiText.h"
+
 namespace vesk {
 
 std::string FoldKeyCase(std::string_view key) {
-  bool ascii = true;
-  for (char c : key) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
+  if (IsAscii(key)) return LowerAscii(key);
   std::string out;
-  if (ascii) {
-    out.assign(key);
-    for (char& c : out) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-  }
   icu::UnicodeString::fromUTF8(icu::StringPiece(key.data(), static_cast<int32_t>(key.size())))
       .foldCase(U_FOLD_CASE_DEFAULT)
       .toUTF8String(out);

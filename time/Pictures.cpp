@@ -1,4 +1,4 @@
-#include "platform/Pictures.h"
+#include "time/Pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/Locale.h"
-#include "platform/OleDate.h"
+#include "text/AsciiText.h"
+#include "time/Locale.h"
+#include "time/OleDate.h"
 
 namespace vesk {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) { return LowerAsciiChar(c); }
 
 bool EqualsIgnoringCase(std::string_view text, std::string_view lowerName) {
   if (text.size() != lowerName.size()) return false;

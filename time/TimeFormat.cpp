@@ -1,9 +1,9 @@
-#include "foundation/TimeFormat.h"
+#include "time/TimeFormat.h"
 
 #include <cmath>
 
-#include "platform/OleDate.h"
-#include "platform/Pictures.h"
+#include "time/OleDate.h"
+#include "time/Pictures.h"
 
 namespace vesk {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Locale.h"
+#include "time/Locale.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/gregocal.h>
@@ -13,18 +13,14 @@
 #include <map>
 #include <memory>
 
-#include "platform/OleDate.h"
+#include "text/UserLanguage.h"
+#include "time/OleDate.h"
 
 namespace vesk {
 namespace {
 
 constexpr double kUnixEpochDay = 25569.0;  // 1970-01-01 in days since 1899-12-30
 constexpr size_t kMaxCachedLocales = 16;
-
-const char* NonEmptyVariable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : nullptr;
-}
 
 std::unique_ptr<icu::DateFormat> Prepare(std::unique_ptr<icu::DateFormat> format,
                                          const icu::Locale& locale) {
@@ -119,13 +115,7 @@ std::string LocaleNameFromEnvironment(LocaleCategory Category) {
   const char* categoryVariable = Category == LocaleCategory::Time      ? "LC_TIME"
                                  : Category == LocaleCategory::Collate ? "LC_COLLATE"
                                                                        : "LC_MESSAGES";
-  const char* value = NonEmptyVariable("LC_ALL");
-  if (value == nullptr) value = NonEmptyVariable(categoryVariable);
-  if (value == nullptr) value = NonEmptyVariable("LANG");
-  std::string_view name = value != nullptr ? std::string_view(value) : std::string_view();
-  name = name.substr(0, name.find_first_of(".@"));
-  if (name.empty() || name == "C" || name == "POSIX") return "en_US_POSIX";
-  return std::string(name);
+  return IcuLocaleId(LocaleSetting(categoryVariable));
 }
 
 std::string FormatLocaleDate(double Value, LocaleDateForm Form) {

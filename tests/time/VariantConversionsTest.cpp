@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/VariantConversions.h"
+#include "time/VariantConversions.h"
 #include "testutil.h"
 
 namespace vesk {

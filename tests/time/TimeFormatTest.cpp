@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/TimeFormat.h"
+#include "time/TimeFormat.h"
 
 namespace vesk {
 namespace {

@@ -1,15 +1,17 @@
-#include "foundation/TimeText.h"
+#include "time/TimeText.h"
 
 #include <vesk/VeskError.h>
 
 #include <cmath>
 #include <optional>
 
-#include "foundation/TextHelpers.h"
-#include "foundation/Utf16.h"
-#include "platform/OleDate.h"
-#include "platform/Pictures.h"
-#include "platform/VariantConversions.h"
+#include "text/AsciiText.h"
+#include "text/Narrowing.h"
+#include "text/TextFields.h"
+#include "text/Utf16.h"
+#include "time/OleDate.h"
+#include "time/Pictures.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {
@@ -20,16 +22,9 @@ std::string HalfWidth(std::string_view text) {
   return NarrowText(text, true, true, true, true, false, false);
 }
 
-bool IsAsciiText(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 // The length in UTF-16 code units.
 size_t CharacterCount(std::string_view text) {
-  return IsAsciiText(text) ? text.size() : ToUtf16(text).size();
+  return IsAscii(text) ? text.size() : ToUtf16(text).size();
 }
 
 // Whether the whole of text matches a layout in which "#" stands for one digit and every other
@@ -54,7 +49,7 @@ std::optional<std::string> FormatClockText(std::string_view text, std::string_vi
 // combined as seconds (fields above 59 carry into the next) and reduced to under 24 hours.
 std::string FormatEightCharacterTime(std::string_view text, std::string_view expression) {
   std::string fields[3];
-  if (IsAsciiText(text)) {
+  if (IsAscii(text)) {
     for (size_t k = 0; k < 3; ++k) fields[k] = std::string(text.substr(3 * k, 2));
   } else {
     const std::u16string wide = ToUtf16(text);
