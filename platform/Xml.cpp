@@ -15,9 +15,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "text/Utf16.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHandle.h"
+#include "text/Utf16.h"
 
 namespace vesk {
 namespace {
@@ -43,33 +43,6 @@ void Charge(size_t& budget, size_t amount) {
   if (amount > budget) throw ExpansionLimitReached();
   budget -= amount;
 }
-
-// While a document is parsed, the messages libxml2 raises without a parser context (conversion
-// errors of the input's encoding, say) go to the thread's generic handler, which prints to the
-// error stream; the library prints nothing, so they are collected instead.
-class ScopedMessageCollector {
- public:
-  explicit ScopedMessageCollector(std::string* messages)
-      : generic_(xmlGenericError),
-        genericContext_(xmlGenericErrorContext),
-        structured_(xmlStructuredError),
-        structuredContext_(xmlStructuredErrorContext) {
-    xmlSetGenericErrorFunc(messages, CollectXmlMessage);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-  }
-  ~ScopedMessageCollector() {
-    xmlSetGenericErrorFunc(genericContext_, generic_);
-    xmlSetStructuredErrorFunc(structuredContext_, structured_);
-  }
-  ScopedMessageCollector(const ScopedMessageCollector&) = delete;
-  ScopedMessageCollector& operator=(const ScopedMessageCollector&) = delete;
-
- private:
-  xmlGenericErrorFunc generic_;
-  void* genericContext_;
-  xmlStructuredErrorFunc structured_;
-  void* structuredContext_;
-};
 
 // Errors that carry a parser context reach it here rather than any handler of the host.
 void IgnoreStructuredError(void* /*context*/, xmlError* /*error*/) {}
@@ -257,6 +230,20 @@ bool IsPlainXmlText(std::string_view text) {
 
 }  // namespace
 
+ScopedXmlMessageCollector::ScopedXmlMessageCollector(std::string* messages)
+    : generic_(xmlGenericError),
+      genericContext_(xmlGenericErrorContext),
+      structured_(xmlStructuredError),
+      structuredContext_(xmlStructuredErrorContext) {
+  xmlSetGenericErrorFunc(messages, CollectXmlMessage);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+}
+
+ScopedXmlMessageCollector::~ScopedXmlMessageCollector() {
+  xmlSetGenericErrorFunc(genericContext_, generic_);
+  xmlSetStructuredErrorFunc(structuredContext_, structured_);
+}
+
 std::string XmlSafeText(std::string_view text) {
   if (IsPlainXmlText(text)) return std::string(text);
   std::u16string units = ToUtf16(text);
@@ -371,7 +358,7 @@ XmlParseResult ParseXmlFile(const std::string& path) {
   std::string messages;
   xmlDoc* doc;
   {
-    ScopedMessageCollector collector(&messages);
+    ScopedXmlMessageCollector collector(&messages);
     doc =
         xmlCtxtReadIO(ctxt.get(), ReadFileInput, nullptr, &input, nullptr, nullptr, kParseOptions);
   }
@@ -396,7 +383,7 @@ XmlParseResult ParseXmlText(std::string_view text) {
   std::string messages;
   xmlDoc* doc;
   {
-    ScopedMessageCollector collector(&messages);
+    ScopedXmlMessageCollector collector(&messages);
     doc = xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr,
                             nullptr, kParseOptions);
   }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <memory>
 #include <string>
@@ -75,6 +76,24 @@ std::string XmlDocumentText(const xmlDoc* document);
 // A message callback of libxml2 and libxslt: appends the formatted message to the std::string that
 // context points to (up to a few kilobytes).
 void CollectXmlMessage(void* context, const char* format, ...);
+
+// While it lives, the messages libxml2 raises on this thread without a parser context (conversion
+// errors of an input's encoding, say), which would go to the error stream, are appended to
+// messages instead; the handlers before it are restored when it ends. libxml2 keeps these handlers
+// per thread.
+class ScopedXmlMessageCollector {
+ public:
+  explicit ScopedXmlMessageCollector(std::string* messages);
+  ~ScopedXmlMessageCollector();
+  ScopedXmlMessageCollector(const ScopedXmlMessageCollector&) = delete;
+  ScopedXmlMessageCollector& operator=(const ScopedXmlMessageCollector&) = delete;
+
+ private:
+  xmlGenericErrorFunc generic_;
+  void* genericContext_;
+  xmlStructuredErrorFunc structured_;
+  void* structuredContext_;
+};
 
 // Builds a new document element by element. Attribute values go through XmlSafeText.
 class XmlBuilder {

@@ -60,15 +60,14 @@ class ScopedXsltMessageCollector {
 
 }  // namespace
 
-XsltOutcome TransformWithStyleSheet(const std::string& styleSheetPath, const xmlDoc* source) {
-  XsltOutcome outcome;
-  XmlParseResult parsed = ParseXmlFile(styleSheetPath);
+std::unique_ptr<XsltStyleSheet> XsltStyleSheet::Load(const std::string& path, std::string& error) {
+  XmlParseResult parsed = ParseXmlFile(path);
   if (!parsed) {
-    outcome.error = "style sheet " + styleSheetPath + ": " + parsed.error;
-    return outcome;
+    error = "style sheet " + path + ": " + parsed.error;
+    return nullptr;
   }
-  // xsltParseStylesheetDoc takes the document; it is freed with the style sheet. Its messages
-  // go to the processor's generic handler, which would print them.
+  // xsltParseStylesheetDoc takes the document when it succeeds; it is freed with the style sheet.
+  // Its messages go to the processor's generic handler, which would print them.
   parsed.document->_private = nullptr;
   std::string messages;
   std::unique_ptr<xsltStylesheet, StyleSheetFree> style;
@@ -77,31 +76,40 @@ XsltOutcome TransformWithStyleSheet(const std::string& styleSheetPath, const xml
     style.reset(xsltParseStylesheetDoc(parsed.document.get()));
   }
   if (!style) {
-    outcome.error = "style sheet " + styleSheetPath + ": not a usable XSLT style sheet";
-    if (!messages.empty()) outcome.error += ": " + OneLine(messages);
-    return outcome;
+    error = "style sheet " + path + ": not a usable XSLT style sheet";
+    if (!messages.empty()) error += ": " + OneLine(messages);
+    return nullptr;
   }
   parsed.document.release();
+  return std::unique_ptr<XsltStyleSheet>(new XsltStyleSheet(style.release(), path));
+}
 
+XsltStyleSheet::~XsltStyleSheet() { xsltFreeStylesheet(style_); }
+
+XsltOutcome XsltStyleSheet::Transform(const xmlDoc* source) const {
+  XsltOutcome outcome;
   const auto prefs = LockedDownPrefs();
   xmlDoc* input = const_cast<xmlDoc*>(source);
   std::unique_ptr<xsltTransformContext, TransformContextFree> ctxt(
-      xsltNewTransformContext(style.get(), input));
+      xsltNewTransformContext(style_, input));
   if (!ctxt) throw std::bad_alloc();
-  messages.clear();
+  std::string messages;
   xsltSetTransformErrorFunc(ctxt.get(), &messages, CollectXmlMessage);
   xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get());
 
-  XmlDocPtr result(
-      xsltApplyStylesheetUser(style.get(), input, nullptr, nullptr, nullptr, ctxt.get()));
+  XmlDocPtr result;
+  {
+    ScopedXmlMessageCollector collector(&messages);
+    result.reset(xsltApplyStylesheetUser(style_, input, nullptr, nullptr, nullptr, ctxt.get()));
+  }
   if (!result || ctxt->state != XSLT_STATE_OK) {
-    outcome.error = "style sheet " + styleSheetPath + ": " + OneLine(messages);
+    outcome.error = "style sheet " + path_ + ": " + OneLine(messages);
     return outcome;
   }
   xmlChar* text = nullptr;
   int length = 0;
-  if (xsltSaveResultToString(&text, &length, result.get(), style.get()) != 0) {
-    outcome.error = "style sheet " + styleSheetPath + ": the result could not be written out";
+  if (xsltSaveResultToString(&text, &length, result.get(), style_) != 0) {
+    outcome.error = "style sheet " + path_ + ": the result could not be written out";
     return outcome;
   }
   if (text != nullptr) {
@@ -110,6 +118,13 @@ XsltOutcome TransformWithStyleSheet(const std::string& styleSheetPath, const xml
   }
   outcome.ok = true;
   return outcome;
+}
+
+XsltOutcome TransformWithStyleSheet(const std::string& styleSheetPath, const xmlDoc* source) {
+  XsltOutcome outcome;
+  const auto style = XsltStyleSheet::Load(styleSheetPath, outcome.error);
+  if (!style) return outcome;
+  return style->Transform(source);
 }
 
 }  // namespace vesk

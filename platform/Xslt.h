@@ -1,10 +1,16 @@
-// XSLT 1.0 transformations with libxslt. A style sheet may read files (xsl:import, document()), but it
-// may neither write files, nor create folders, nor reach the network: the transformation fails if it
-// tries.
+// XSLT 1.0 transformations with libxslt. A style sheet may read files (xsl:import, document()), but
+// it may neither write files, nor create folders, nor reach the network: the transformation fails
+// if it tries.
+//
+// A loaded style sheet is read-only: several threads may transform with one at the same time, each
+// transformation with a context of its own. Loading routes the processor's messages into the error
+// text through the processor's process-wide handler, so style sheets are loaded on one thread.
 #pragma once
 
 #include <libxml/tree.h>
+#include <libxslt/xsltInternals.h>
 
+#include <memory>
 #include <string>
 
 namespace vesk {
@@ -13,6 +19,24 @@ struct XsltOutcome {
   bool ok = false;
   std::string output;  // the result document serialised as the style sheet's xsl:output asks
   std::string error;   // why it failed, naming the style sheet
+};
+
+class XsltStyleSheet {
+ public:
+  // Reads and compiles the style sheet at path; nullptr with error set when it cannot be used.
+  static std::unique_ptr<XsltStyleSheet> Load(const std::string& path, std::string& error);
+  ~XsltStyleSheet();
+  XsltStyleSheet(const XsltStyleSheet&) = delete;
+  XsltStyleSheet& operator=(const XsltStyleSheet&) = delete;
+
+  // Applies the style sheet to source; source is not changed.
+  XsltOutcome Transform(const xmlDoc* source) const;
+
+ private:
+  XsltStyleSheet(xsltStylesheet* style, std::string path) : style_(style), path_(std::move(path)) {}
+
+  xsltStylesheet* style_;
+  std::string path_;
 };
 
 // Loads the style sheet at styleSheetPath and applies it to source.

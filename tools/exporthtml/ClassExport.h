@@ -14,6 +14,7 @@ namespace vesk {
 struct ExportOptions {
   std::string StyleSheetPath;  // read anew for every class
   bool WriteXml = false;       // also write each analysis document as <file name>.xml
+  unsigned Threads = 0;        // threads that transform documents into pages; 0: one per core
 };
 
 struct ExportFailure {
@@ -33,9 +34,9 @@ struct ExportFailure {
 class ExportObserver {
  public:
   virtual ~ExportObserver() = default;
-  // Before class Index of Count is analysed.
+  // Class Index of Count comes next; its failures and its page follow.
   virtual void ClassStarted(int32_t /*Index*/, int32_t /*Count*/, const std::string& /*Name*/) {}
-  // As soon as a class fails; the export goes on with the next class.
+  // When a class has failed; the export goes on with the next class.
   virtual void ClassFailed(const ExportFailure& /*Failure*/) {}
   // After a page was written to Path.
   virtual void PageWritten(const std::string& /*Path*/) {}
@@ -50,10 +51,14 @@ std::string ExportFilePath(const std::string& Folder, const std::string& FileNam
                            const std::string& Extension);
 
 // Creates Folder with its missing parents, then exports every class of System into it with one
-// analyzer. Pages are written whole or not at all; an existing page is replaced. Two classes whose
-// page names differ only in case or not at all cannot share a page: the first class keeps it and
-// each later one is a PageName failure with nothing written, because every page links the classes
-// by their page names. Returns every failure, in class order.
+// analyzer. Classes are analysed one after the other on the calling thread while a small pool of
+// threads transforms their documents into pages; the observer hears of each class in class order,
+// start, failures and page together, once the class is done, so that what it sees, the pages and
+// the failures are the same whatever the number of threads. Pages are written whole or not at all;
+// an existing page is replaced. Two classes whose page names differ only in case or not at all
+// cannot share a page: the first class keeps it and each later one is a PageName failure with
+// nothing written, because every page links the classes by their page names. Returns every failure,
+// in class order.
 std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::string& Folder,
                                             const ExportOptions& Options,
                                             ExportObserver* Observer = nullptr);

@@ -338,6 +338,37 @@ TEST(ExportAllClasses, NamesFromTheFileNeverLeaveTheFolderNorBecomeLinksOfASchem
   EXPECT_NE(links.find("href=\"./__.htm\""), std::string::npos);
 }
 
+TEST(ExportAllClasses, AsManyThreadsAsYouLikeGiveWhatOneThreadGives) {
+  // Classes that fail before, at and after their transformation, between ones that do not.
+  auto system = LoadSpringCup();
+  system->NewClass("H 21");  // its page name is taken
+  for (int i = 1; i <= 6; ++i) system->NewClass("Open " + std::to_string(i));
+  TempFolder temp;
+  std::filesystem::create_directories(temp.Path("t1/open3.htm"));  // cannot be written
+  std::filesystem::create_directories(temp.Path("t4/open3.htm"));
+  std::vector<std::string> pages[2];
+  std::vector<std::string> events[2];
+  const unsigned threads[2] = {1, 4};
+  for (int run = 0; run < 2; ++run) {
+    const std::string folder = temp.Path("t" + std::to_string(threads[run]));
+    ExportOptions options;
+    options.StyleSheetPath = kStyleSheet;
+    options.WriteXml = true;
+    options.Threads = threads[run];
+    RecordingObserver observer;
+    const auto failures = ExportAllClasses(*system, folder, options, &observer);
+    EXPECT_EQ(failures.size(), 2u);
+    events[run] = observer.events;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.is_regular_file()) pages[run].push_back(ReadText(entry.path().string()));
+    }
+    std::sort(pages[run].begin(), pages[run].end());
+  }
+  EXPECT_EQ(events[0], events[1]);
+  EXPECT_EQ(pages[0], pages[1]);
+  EXPECT_EQ(pages[0].size(), 15u);  // 8 documents and their pages, one page short
+}
+
 TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
   auto system = LoadSpringCup();
   TempFolder temp;
