@@ -23,7 +23,7 @@ echo "== normal build =="
 run_suite build || status=1
 echo "== sanitizer build (address, undefined) =="
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build-asan -DVESK_SANITIZE=ON || status=1
+  run_suite build-asan -DVESK_SANITIZE=ON -DVESK_BUILD_BENCH=OFF || status=1
 
 echo "== fuzz targets, a few seconds each =="
 bash scripts/fuzz.sh 5 || status=1
