@@ -13,18 +13,21 @@
 #include <cmath>
 
 #include "analysis/AnalysisHelpers.h"
+#include "analysis/clsVeskAnalyzerImpl.h"
 #include "foundation/CclsSort.h"
 #include "time/TimeText.h"
 
 namespace vesk {
 namespace {
 
-using Record = clsVeskAnalyzedRunnerData;
+using Record = clsVeskAnalyzedRunnerDataImpl;
+using RecordPtr = clsVeskAnalyzerImpl::RecordPtr;
 
 // The records of the sorter's list, in its order.
 template <class F>
 void ForEachLine(const CclsSort& sorter, F&& f) {
-  for (const auto& line : *sorter.LineSet()) f(*line, line->ItemObject<Record>());
+  for (const auto& line : *sorter.LineSet())
+    f(*line, line->ItemObject<clsVeskAnalyzedRunnerData>());
 }
 
 // The runner's pace over its relatively best legs of First..Last: the legs with a modified lap time
@@ -56,23 +59,23 @@ float BestShareCruiseSpeed(CclsSort& sorter, const Record& a,
 
 }  // namespace
 
-void clsVeskAnalyzer::CheckRecordLegs(int32_t LegCount, const char* operation) const {
+void clsVeskAnalyzerImpl::CheckRecordLegs(int32_t LegCount, const char* operation) const {
   if (LegCount > clsVeskRunnerData::kMaxLegCount) {
     throw VeskError(VeskErrorCode::SubscriptOutOfRange,
                     std::string(operation) + ": " + std::to_string(LegCount) +
                         " legs are more than any runner can have");
   }
   for (const RecordPtr& record : full_) {
-    if (record->LegCount() < LegCount) {
+    if (ImplOf(*record).LegCount() < LegCount) {
       throw VeskError(VeskErrorCode::SubscriptOutOfRange,
                       std::string(operation) + ": runner \"" + record->RunnerName() + "\" has " +
-                          std::to_string(record->LegCount()) + " legs, the set " +
+                          std::to_string(ImplOf(*record).LegCount()) + " legs, the set " +
                           std::to_string(LegCount));
     }
   }
 }
 
-void clsVeskAnalyzer::RankResults(CclsSort& sorter) {
+void clsVeskAnalyzerImpl::RankResults(CclsSort& sorter) {
   sorter.Clear();
   for (const RecordPtr& record : full_)
     sorter.AddObject(record->OtherData()->ResultSortKey(), record);
@@ -81,10 +84,11 @@ void clsVeskAnalyzer::RankResults(CclsSort& sorter) {
   ordered.reserve(full_.size());
   ForEachLine(sorter, [&](const CclsSortLine& line, RecordPtr record) {
     // A result code or a placing without a time keeps the rank text of the previous run.
+    Record& a = ImplOf(*record);
     if (std::get<double>(line.SortKey) >= 1) {
-      record->rankInDataSet_ = record->rank_;
+      a.rankInDataSet_ = a.rank_;
     } else {
-      record->rankInDataSet_ = std::to_string(line.RankOrder);
+      a.rankInDataSet_ = std::to_string(line.RankOrder);
     }
     ordered.push_back(std::move(record));
   });
@@ -98,21 +102,23 @@ void clsVeskAnalyzer::RankResults(CclsSort& sorter) {
   const bool ownRanks =
       !(static_cast<double>(full_.size()) * 0.5 > static_cast<double>(withOwnRank));
   for (const RecordPtr& record : selected_) {
-    record->rank_ = ownRanks ? record->ResultRank() : record->rankInDataSet_;
+    Record& a = ImplOf(*record);
+    a.rank_ = ownRanks ? a.ResultRank() : a.rankInDataSet_;
   }
 }
 
-void clsVeskAnalyzer::RankLaps(CclsSort& sorter, int32_t legs) {
-  clsVeskAnalyzedGeneralData& general = *generalData_;
+void clsVeskAnalyzerImpl::RankLaps(CclsSort& sorter, int32_t legs) {
+  clsVeskAnalyzedGeneralDataImpl& general = General();
   for (int32_t l = 1; l <= legs; ++l) {
     sorter.Clear();
     for (const RecordPtr& record : selected_) {
-      if (record->legs_[l].isValidLapTime) sorter.AddObject(record->LapTime(l), record);
+      const Record& a = ImplOf(*record);
+      if (a.legs_[l].isValidLapTime) sorter.AddObject(a.LapTime(l), record);
     }
     sorter.CalcRankOrder();
     int32_t position = 0;
     ForEachLine(sorter, [&](const CclsSortLine& line, RecordPtr record) {
-      record->legs_[l].lapRank = line.RankOrder;
+      ImplOf(*record).legs_[l].lapRank = line.RankOrder;
       if (++position <= clsVeskAnalyzedGeneralData::kUpperLapRanks) {
         general.SetUpperLapObject(l, position, std::move(record));
       }
@@ -120,27 +126,28 @@ void clsVeskAnalyzer::RankLaps(CclsSort& sorter, int32_t legs) {
   }
 }
 
-void clsVeskAnalyzer::RankSplits(CclsSort& sorter, int32_t legs) {
+void clsVeskAnalyzerImpl::RankSplits(CclsSort& sorter, int32_t legs) {
   for (int32_t l = 1; l <= legs; ++l) {
     sorter.Clear();
     for (const RecordPtr& record : selected_) {
       // A split at a skipped control (-1) is valid but has no time to rank.
-      if (record->legs_[l].isValidSplitTime && record->legs_[l].splitTime > 0) {
-        sorter.AddObject(record->legs_[l].splitTime, record);
+      const Record& a = ImplOf(*record);
+      if (a.legs_[l].isValidSplitTime && a.legs_[l].splitTime > 0) {
+        sorter.AddObject(a.legs_[l].splitTime, record);
       }
     }
     sorter.CalcRankOrder();
     ForEachLine(sorter, [&](const CclsSortLine& line, const RecordPtr& record) {
-      record->legs_[l].splitRank = line.RankOrder;
+      ImplOf(*record).legs_[l].splitRank = line.RankOrder;
     });
   }
 }
 
-bool clsVeskAnalyzer::ModifyLapTimes(int32_t legs) {
+bool clsVeskAnalyzerImpl::ModifyLapTimes(int32_t legs) {
   const clsVeskAnalyzedGeneralData& general = *generalData_;
   bool spans = false;
   for (const RecordPtr& record : selected_) {
-    Record& a = *record;
+    Record& a = ImplOf(*record);
     for (int32_t l = 1; l <= legs; ++l) {
       if (a.legs_[l].isValidLapTime) {
         a.legs_[l].modifiedLapTime = a.LapTime(l);
@@ -163,10 +170,10 @@ bool clsVeskAnalyzer::ModifyLapTimes(int32_t legs) {
   return spans;
 }
 
-void clsVeskAnalyzer::RankModifiedTimes(CclsSort& sorter, int32_t legs, bool spans) {
+void clsVeskAnalyzerImpl::RankModifiedTimes(CclsSort& sorter, int32_t legs, bool spans) {
   if (!spans) {
     for (const RecordPtr& record : selected_) {
-      Record& a = *record;
+      Record& a = ImplOf(*record);
       for (int32_t l = 1; l <= legs; ++l) {
         if (a.legs_[l].splitTime > 0) a.legs_[l].modifiedSplitTime = a.legs_[l].splitTime;
         a.legs_[l].modifiedLapRank = a.legs_[l].lapRank;
@@ -178,18 +185,18 @@ void clsVeskAnalyzer::RankModifiedTimes(CclsSort& sorter, int32_t legs, bool spa
   for (int32_t l = 1; l <= legs; ++l) {
     sorter.Clear();
     for (const RecordPtr& record : selected_) {
-      if (record->legs_[l].modifiedLapTime > 0)
-        sorter.AddObject(record->legs_[l].modifiedLapTime, record);
+      const Record& a = ImplOf(*record);
+      if (a.legs_[l].modifiedLapTime > 0) sorter.AddObject(a.legs_[l].modifiedLapTime, record);
     }
     sorter.CalcRankOrder();
     ForEachLine(sorter, [&](const CclsSortLine& line, const RecordPtr& record) {
-      record->legs_[l].modifiedLapRank = line.RankOrder;
+      ImplOf(*record).legs_[l].modifiedLapRank = line.RankOrder;
     });
   }
   for (int32_t l = 1; l <= legs; ++l) {
     sorter.Clear();
     for (const RecordPtr& record : selected_) {
-      Record& a = *record;
+      Record& a = ImplOf(*record);
       if (!a.legs_[l].isValidSplitTime) continue;
       if (a.legs_[l].splitTime > 0) {
         a.legs_[l].modifiedSplitTime = a.legs_[l].splitTime;
@@ -205,16 +212,16 @@ void clsVeskAnalyzer::RankModifiedTimes(CclsSort& sorter, int32_t legs, bool spa
     }
     sorter.CalcRankOrder();
     ForEachLine(sorter, [&](const CclsSortLine& line, const RecordPtr& record) {
-      record->legs_[l].modifiedSplitRank = line.RankOrder;
+      ImplOf(*record).legs_[l].modifiedSplitRank = line.RankOrder;
     });
   }
 }
 
-void clsVeskAnalyzer::EstimateMistakes(CclsSort& sorter, int32_t legs) {
+void clsVeskAnalyzerImpl::EstimateMistakes(CclsSort& sorter, int32_t legs) {
   const clsVeskAnalyzedGeneralData& general = *generalData_;
   const TimeValue upperTotal = general.UpperLapTotal();
   for (const RecordPtr& record : selected_) {
-    Record& a = *record;
+    Record& a = ImplOf(*record);
 
     for (int32_t l = 1; l <= legs; ++l) {
       const TimeValue lap = a.LapTime(l);
@@ -280,31 +287,34 @@ void clsVeskAnalyzer::EstimateMistakes(CclsSort& sorter, int32_t legs) {
 }
 
 void clsVeskAnalyzer::Execute() {
+  clsVeskAnalyzerImpl& d = ImplOf(*this);
   const int32_t legs = ControlCount < 0 ? 0 : ControlCount + 1;
-  CheckRecordLegs(legs, "Execute");
-  executed_ = false;
+  d.CheckRecordLegs(legs, "Execute");
+  d.executed_ = false;
 
-  generalData_ = clsVeskAnalyzedGeneralData::Create();
-  generalData_->AttachAnalyzer(weak_from_this());
-  generalData_->SetLegCount(legs);
+  const std::shared_ptr<clsVeskAnalyzedGeneralDataImpl> general =
+      NewAnalyzedGeneralData(weak_from_this());
+  general->SetLegCount(legs);
+  d.generalData_ = general;
 
   CclsSort sorter;
-  RankResults(sorter);
-  RankLaps(sorter, legs);
-  generalData_->CalcUpperLapAverage();
-  RankSplits(sorter, legs);
-  const bool spans = ModifyLapTimes(legs);
-  RankModifiedTimes(sorter, legs, spans);
-  EstimateMistakes(sorter, legs);
+  d.RankResults(sorter);
+  d.RankLaps(sorter, legs);
+  general->CalcUpperLapAverage();
+  d.RankSplits(sorter, legs);
+  const bool spans = d.ModifyLapTimes(legs);
+  d.RankModifiedTimes(sorter, legs, spans);
+  d.EstimateMistakes(sorter, legs);
 
-  full_ = selected_;
-  executed_ = true;
+  d.full_ = d.selected_;
+  d.executed_ = true;
 }
 
 void clsVeskAnalyzer::ExtraAnalyze() {
+  clsVeskAnalyzerImpl& d = ImplOf(*this);
   const int32_t legs = ControlCount < 0 ? 0 : ControlCount + 1;
-  CheckRecordLegs(legs, "ExtraAnalyze");
-  clsVeskAnalyzedGeneralData& general = *generalData_;
+  d.CheckRecordLegs(legs, "ExtraAnalyze");
+  clsVeskAnalyzedGeneralDataImpl& general = d.General();
   if (general.LegCount() < legs) {
     throw VeskError(VeskErrorCode::SubscriptOutOfRange,
                     "ExtraAnalyze: the leg values hold " + std::to_string(general.LegCount()) +
@@ -327,24 +337,23 @@ void clsVeskAnalyzer::ExtraAnalyze() {
   if (lastBegin < 1) lastBegin = 1;
 
   CclsSort sorter;
-  for (const RecordPtr& record : full_) {
-    record->firstHalfCruiseSpeed_ =
-        BestShareCruiseSpeed(sorter, *record, general, 1, firstEnd, 0.2);
-    record->secondHalfCruiseSpeed_ =
-        BestShareCruiseSpeed(sorter, *record, general, lastBegin, legs, 0.2);
+  for (const RecordPtr& record : d.full_) {
+    Record& a = ImplOf(*record);
+    a.firstHalfCruiseSpeed_ = BestShareCruiseSpeed(sorter, a, general, 1, firstEnd, 0.2);
+    a.secondHalfCruiseSpeed_ = BestShareCruiseSpeed(sorter, a, general, lastBegin, legs, 0.2);
   }
-  selected_ = full_;
+  d.selected_ = d.full_;
 
   // Leg difficulty: the spread of the better runners' miss times relative to their total time,
   // then scaled so that the mean leg has difficulty 1.
-  const double runners = static_cast<double>(full_.size());
+  const double runners = static_cast<double>(d.full_.size());
   float difficultySum = 0;
   for (int32_t l = 1; l <= legs; ++l) {
     float sum = 0;
     float squares = 0;
     int32_t count = 0;
-    for (const RecordPtr& record : full_) {
-      const Record& a = *record;
+    for (const RecordPtr& record : d.full_) {
+      const Record& a = ImplOf(*record);
       const TimeValue finalSplit = a.legs_[legs].splitTime;
       if (a.legs_[l].isValidLapTime && runners * 0.8 > a.legs_[l].lapRank && finalSplit != 0) {
         const double v = CheckedNumber(a.legs_[l].missTime / finalSplit, "relative miss time");

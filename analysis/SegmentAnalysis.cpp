@@ -7,32 +7,35 @@
 #include <vesk/clsVeskSystem.h>
 
 #include "analysis/AnalysisHelpers.h"
+#include "analysis/clsVeskAnalyzerImpl.h"
+#include "analysis/clsVeskResultsImpl.h"
 #include "foundation/TextHelpers.h"
+#include "objectmodel/clsVeskRunnerDataImpl.h"
+#include "objectmodel/clsVeskSegmentDataImpl.h"
 #include "time/TimeFormat.h"
 #include "time/VariantConversions.h"
 
 namespace vesk {
 
 std::shared_ptr<clsVeskAnalyzer> clsVeskSystem::NewAnalyzer() {
-  std::shared_ptr<clsVeskAnalyzer> analyzer = clsVeskAnalyzer::Create();
-  analyzer->SetSystemObject(shared_from_this());
-  return analyzer;
+  return NewBoundAnalyzer(shared_from_this());
 }
 
 std::shared_ptr<clsVeskResults> clsVeskSystem::NewResults() {
-  std::shared_ptr<clsVeskResults> results = clsVeskResults::Create();
-  results->SetSystemObject(shared_from_this());
-  return results;
+  return NewBoundResults(shared_from_this());
 }
 
 namespace {
 
+// A copy of Source holding its laps FirstLeg..FirstLeg + ControlCount (same serial number).
+std::shared_ptr<clsVeskRunnerData> MakeSegmentRunner(const clsVeskRunnerData& Source,
+                                                     int32_t FirstLeg, int32_t ControlCount);
+
 // Fills Set with the segment runners of every class of Targets, then names it.
 template <class DataSet>
 void FillSegmentDataSet(DataSet& Set, clsVeskSystem& System, const KeyedList<std::string>& Targets,
-                        int32_t ControlCount, const std::string& Name, const std::string& SexOption,
-                        std::shared_ptr<clsVeskRunnerData> (*MakeRunner)(const clsVeskRunnerData&,
-                                                                         int32_t, int32_t)) {
+                        int32_t ControlCount, const std::string& Name,
+                        const std::string& SexOption) {
   Set.ControlCount = ControlCount;
   for (const std::string& target : Targets) {
     const std::string className = GetField(target, 1, ";");
@@ -45,19 +48,18 @@ void FillSegmentDataSet(DataSet& Set, clsVeskSystem& System, const KeyedList<std
     for (int32_t p = 1; p <= source->LapCount(); ++p) {
       const std::shared_ptr<clsVeskRunnerData> runner = source->LapData(p);
       if (!SexOption.empty() && runner->Sex != SexOption) continue;
-      Set.AddLap(MakeRunner(*runner, firstLeg, ControlCount));
+      Set.AddLap(MakeSegmentRunner(*runner, firstLeg, ControlCount));
     }
   }
   Set.SetDataSetName(SexOption.empty() ? Name : Name + " - " + SexOption);
 }
 
-}  // namespace
-
-std::shared_ptr<clsVeskRunnerData> clsVeskSegmentData::MakeSegmentRunner(
-    const clsVeskRunnerData& Source, int32_t FirstLeg, int32_t ControlCount) {
+std::shared_ptr<clsVeskRunnerData> MakeSegmentRunner(const clsVeskRunnerData& Source,
+                                                     int32_t FirstLeg, int32_t ControlCount) {
   auto runner = std::make_shared<clsVeskRunnerData>();
   runner->Age = Source.Age;
-  runner->SetClassName(Source.ClassName());
+  clsVeskRunnerDataImpl& state = ImplOf(*runner);
+  state.SetClassName(Source.ClassName());
   runner->ClubName = Source.ClubName;
   runner->Ecard = Source.Ecard;
   runner->StartNumber = Source.StartNumber;
@@ -65,7 +67,7 @@ std::shared_ptr<clsVeskRunnerData> clsVeskSegmentData::MakeSegmentRunner(
   runner->RankFix = Source.RankFix;
   runner->RunnerName = Source.RunnerName;
   runner->Seed = Source.Seed;
-  runner->SetSerialNum(Source.SerialNum());
+  state.SetSerialNum(Source.SerialNum());
   runner->Sex = Source.Sex;
 
   // The time of day the runner reached the segment's first point.
@@ -97,21 +99,25 @@ std::shared_ptr<clsVeskRunnerData> clsVeskSegmentData::MakeSegmentRunner(
   return runner;
 }
 
+}  // namespace
+
 std::shared_ptr<clsVeskAnalyzer> clsVeskSegmentData::Analyzer(const std::string& SexOption) const {
-  const std::shared_ptr<clsVeskSystem> system = parent_.lock();
+  const clsVeskSegmentDataImpl& d = ImplOf(*this);
+  const std::shared_ptr<clsVeskSystem> system = d.parent_.lock();
   if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "segment: the root is gone");
   std::shared_ptr<clsVeskAnalyzer> analyzer = system->NewAnalyzer();
-  FillSegmentDataSet(*analyzer, *system, *TargetClassList, controlCount_, segmentName_, SexOption,
-                     &MakeSegmentRunner);
+  FillSegmentDataSet(*analyzer, *system, *TargetClassList, d.controlCount_, d.segmentName_,
+                     SexOption);
   return analyzer;
 }
 
 std::shared_ptr<clsVeskResults> clsVeskSegmentData::Results(const std::string& SexOption) const {
-  const std::shared_ptr<clsVeskSystem> system = parent_.lock();
+  const clsVeskSegmentDataImpl& d = ImplOf(*this);
+  const std::shared_ptr<clsVeskSystem> system = d.parent_.lock();
   if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "segment: the root is gone");
   std::shared_ptr<clsVeskResults> results = system->NewResults();
-  FillSegmentDataSet(*results, *system, *TargetClassList, controlCount_, segmentName_, SexOption,
-                     &MakeSegmentRunner);
+  FillSegmentDataSet(*results, *system, *TargetClassList, d.controlCount_, d.segmentName_,
+                     SexOption);
   return results;
 }
 

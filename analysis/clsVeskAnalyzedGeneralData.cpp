@@ -2,6 +2,8 @@
 #include <vesk/clsVeskAnalyzedGeneralData.h>
 
 #include "analysis/AnalysisHelpers.h"
+#include "analysis/clsVeskAnalyzedGeneralDataImpl.h"
+#include "analysis/clsVeskAnalyzedRunnerDataImpl.h"
 
 namespace vesk {
 namespace {
@@ -11,11 +13,7 @@ constexpr int32_t kAveragedRanks = 3;
 
 }  // namespace
 
-std::shared_ptr<clsVeskAnalyzedGeneralData> clsVeskAnalyzedGeneralData::Create() {
-  return std::shared_ptr<clsVeskAnalyzedGeneralData>(new clsVeskAnalyzedGeneralData());
-}
-
-size_t clsVeskAnalyzedGeneralData::CheckedLeg(int32_t LegIndex) const {
+size_t clsVeskAnalyzedGeneralDataImpl::CheckedLeg(int32_t LegIndex) const {
   if (LegIndex < 0 || LegIndex > legCount_) {
     throw VeskError(VeskErrorCode::SubscriptOutOfRange,
                     "analysis general data: leg " + std::to_string(LegIndex) + " out of range 0.." +
@@ -40,7 +38,7 @@ constexpr size_t kRowSize = clsVeskAnalyzedGeneralData::kUpperLapRanks + 1;
 
 }  // namespace
 
-void clsVeskAnalyzedGeneralData::SetLegCount(int32_t Value) {
+void clsVeskAnalyzedGeneralDataImpl::SetLegCount(int32_t Value) {
   legCount_ = Value < 0 ? 0 : Value;
   const size_t size = static_cast<size_t>(legCount_) + 1;
   upperLapObjects_.assign(size * kRowSize, nullptr);
@@ -50,11 +48,18 @@ void clsVeskAnalyzedGeneralData::SetLegCount(int32_t Value) {
   legDifficulty_.assign(size, 0);
 }
 
+TimeValue clsVeskAnalyzedGeneralData::UpperLapTotal() const { return ImplOf(*this).upperLapTotal_; }
+void clsVeskAnalyzedGeneralData::SetUpperLapTotal(TimeValue Value) {
+  ImplOf(*this).upperLapTotal_ = Value;
+}
+
 float clsVeskAnalyzedGeneralData::LegDifficulty(int32_t LegIndex) const {
-  return legDifficulty_[CheckedLeg(LegIndex)];
+  auto& d = ImplOf(*this);
+  return d.legDifficulty_[d.CheckedLeg(LegIndex)];
 }
 void clsVeskAnalyzedGeneralData::SetLegDifficulty(int32_t LegIndex, float Value) {
-  legDifficulty_[CheckedLeg(LegIndex)] = Value;
+  auto& d = ImplOf(*this);
+  d.legDifficulty_[d.CheckedLeg(LegIndex)] = Value;
 }
 
 bool clsVeskAnalyzedGeneralData::IsUpperLapExists(int32_t LegIndex, int32_t RankIndex) const {
@@ -62,32 +67,37 @@ bool clsVeskAnalyzedGeneralData::IsUpperLapExists(int32_t LegIndex, int32_t Rank
 }
 
 TimeValue clsVeskAnalyzedGeneralData::UpperLapAverage(int32_t LegIndex) const {
-  return upperLapAverage_[CheckedLeg(LegIndex)];
+  auto& d = ImplOf(*this);
+  return d.upperLapAverage_[d.CheckedLeg(LegIndex)];
 }
 void clsVeskAnalyzedGeneralData::SetUpperLapAverage(int32_t LegIndex, TimeValue Value) {
-  upperLapAverage_[CheckedLeg(LegIndex)] = Value;
+  auto& d = ImplOf(*this);
+  d.upperLapAverage_[d.CheckedLeg(LegIndex)] = Value;
 }
 
 float clsVeskAnalyzedGeneralData::LegLength(int32_t LegIndex) const {
-  return legLength_[CheckedLeg(LegIndex)];
+  auto& d = ImplOf(*this);
+  return d.legLength_[d.CheckedLeg(LegIndex)];
 }
 void clsVeskAnalyzedGeneralData::SetLegLength(int32_t LegIndex, float Value) {
-  legLength_[CheckedLeg(LegIndex)] = Value;
+  auto& d = ImplOf(*this);
+  d.legLength_[d.CheckedLeg(LegIndex)] = Value;
 }
 
 std::shared_ptr<clsVeskAnalyzedRunnerData> clsVeskAnalyzedGeneralData::UpperLapObject(
     int32_t LegIndex, int32_t RankIndex) const {
-  const size_t leg = CheckedLeg(LegIndex);
-  return upperLapObjects_[leg * kRowSize + CheckedRank(RankIndex)];
+  auto& d = ImplOf(*this);
+  const size_t leg = d.CheckedLeg(LegIndex);
+  return d.upperLapObjects_[leg * kRowSize + CheckedRank(RankIndex)];
 }
 
-void clsVeskAnalyzedGeneralData::SetUpperLapObject(
+void clsVeskAnalyzedGeneralDataImpl::SetUpperLapObject(
     int32_t LegIndex, int32_t RankIndex, std::shared_ptr<clsVeskAnalyzedRunnerData> Value) {
   const size_t leg = CheckedLeg(LegIndex);
   upperLapObjects_[leg * kRowSize + CheckedRank(RankIndex)] = std::move(Value);
 }
 
-void clsVeskAnalyzedGeneralData::CalcUpperLapAverage() {
+void clsVeskAnalyzedGeneralDataImpl::CalcUpperLapAverage() {
   const int32_t legs = legCount_;
   for (int32_t l = 1; l <= legs; ++l) {
     TimeValue sum = 0;
@@ -95,7 +105,7 @@ void clsVeskAnalyzedGeneralData::CalcUpperLapAverage() {
     for (int32_t k = 1; k <= kAveragedRanks; ++k) {
       const auto& record = upperLapObjects_[static_cast<size_t>(l) * kRowSize + k];
       if (!record) break;
-      sum = CheckedNumber(sum + record->LapTime(l), "upper-lap sum");
+      sum = CheckedNumber(sum + ImplOf(*record).LapTime(l), "upper-lap sum");
       ++summed;
     }
     upperLapAverage_[l] = summed == 0 ? 0 : sum / summed;

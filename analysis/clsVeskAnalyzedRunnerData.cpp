@@ -2,21 +2,56 @@
 #include <vesk/clsVeskAnalyzedRunnerData.h>
 
 #include "analysis/AnalysisHelpers.h"
-#include "time/TimeFormat.h"
+#include "analysis/clsVeskAnalyzedRunnerDataImpl.h"
 #include "objectmodel/ResultSortKey.h"
+#include "objectmodel/clsVeskRunnerDataImpl.h"
+#include "time/TimeFormat.h"
 
 namespace vesk {
 namespace {
 
 constexpr TimeValue kNoMissTime = -10;
 
-}  // namespace
+using LegValues = clsVeskAnalyzedRunnerDataImpl::LegValues;
 
-std::shared_ptr<clsVeskAnalyzedRunnerData> clsVeskAnalyzedRunnerData::Create() {
-  return std::shared_ptr<clsVeskAnalyzedRunnerData>(new clsVeskAnalyzedRunnerData());
+// One value of the per-leg table, with the name its range errors give.
+template <class T>
+struct LegField {
+  T LegValues::*member;
+  const char* name;
+};
+
+constexpr LegField<int32_t> kSplitRank{&LegValues::splitRank, "split rank"};
+constexpr LegField<int32_t> kLapRank{&LegValues::lapRank, "lap rank"};
+constexpr LegField<int32_t> kModifiedSplitRank{&LegValues::modifiedSplitRank,
+                                               "modified split rank"};
+constexpr LegField<int32_t> kModifiedLapRank{&LegValues::modifiedLapRank, "modified lap rank"};
+constexpr LegField<int32_t> kTotalLapTo{&LegValues::totalLapTo, "span end"};
+constexpr LegField<int32_t> kTotalLapFrom{&LegValues::totalLapFrom, "span start"};
+constexpr LegField<bool> kValidLapTime{&LegValues::isValidLapTime, "lap validity"};
+constexpr LegField<bool> kValidSplitTime{&LegValues::isValidSplitTime, "split validity"};
+constexpr LegField<float> kLapRelative{&LegValues::lapRelative, "relative lap time"};
+constexpr LegField<TimeValue> kSplitTime{&LegValues::splitTime, "split time"};
+constexpr LegField<TimeValue> kModifiedLapTime{&LegValues::modifiedLapTime, "modified lap time"};
+constexpr LegField<TimeValue> kModifiedSplitTime{&LegValues::modifiedSplitTime,
+                                                 "modified split time"};
+constexpr LegField<TimeValue> kMissTime{&LegValues::missTime, "miss time"};
+
+template <class T>
+T Get(const clsVeskAnalyzedRunnerData& Record, int32_t Index, LegField<T> Field) {
+  const clsVeskAnalyzedRunnerDataImpl& d = ImplOf(Record);
+  return d.legs_[d.Checked(Index, Field.name)].*Field.member;
 }
 
-size_t clsVeskAnalyzedRunnerData::Checked(int32_t Index, const char* what) const {
+template <class T>
+void Set(clsVeskAnalyzedRunnerData& Record, int32_t Index, LegField<T> Field, T Value) {
+  clsVeskAnalyzedRunnerDataImpl& d = ImplOf(Record);
+  d.legs_[d.Checked(Index, Field.name)].*Field.member = Value;
+}
+
+}  // namespace
+
+size_t clsVeskAnalyzedRunnerDataImpl::Checked(int32_t Index, const char* what) const {
   if (Index < 0 || Index > legCount_) {
     throw VeskError(VeskErrorCode::SubscriptOutOfRange,
                     std::string("analysed runner: ") + what + " index " + std::to_string(Index) +
@@ -25,19 +60,20 @@ size_t clsVeskAnalyzedRunnerData::Checked(int32_t Index, const char* what) const
   return static_cast<size_t>(Index);
 }
 
-void clsVeskAnalyzedRunnerData::AttachRunner(const std::shared_ptr<clsVeskRunnerData>& Runner) {
+void clsVeskAnalyzedRunnerDataImpl::AttachRunner(const std::shared_ptr<clsVeskRunnerData>& Runner) {
   runner_ = Runner;
+  runnerState_ = &ImplOf(*Runner);
   result_ = Runner->Result();
   resultSortKey_ = Runner->ResultSortKey();
 }
 
-void clsVeskAnalyzedRunnerData::PrepareLegs() {
+void clsVeskAnalyzedRunnerDataImpl::PrepareLegs() {
   legCount_ = runner_ ? runner_->LegCount() : 0;
   legs_.assign(static_cast<size_t>(legCount_) + 1, LegValues());
   legs_[0].missTime = 0;
 }
 
-void clsVeskAnalyzedRunnerData::SetResult(std::string_view Text) {
+void clsVeskAnalyzedRunnerDataImpl::SetResult(std::string_view Text) {
   result_.assign(Text);
   if (runner_ && Text == runner_->Result()) {
     resultSortKey_ = runner_->ResultSortKey();
@@ -46,11 +82,54 @@ void clsVeskAnalyzedRunnerData::SetResult(std::string_view Text) {
   }
 }
 
+const std::string& clsVeskAnalyzedRunnerData::RankInDataSet() const {
+  return ImplOf(*this).rankInDataSet_;
+}
+const std::string& clsVeskAnalyzedRunnerData::Rank() const { return ImplOf(*this).rank_; }
+const std::string& clsVeskAnalyzedRunnerData::Result() const { return ImplOf(*this).result_; }
+double clsVeskAnalyzedRunnerData::ResultSortKey() const { return ImplOf(*this).resultSortKey_; }
+const std::shared_ptr<clsVeskRunnerData>& clsVeskAnalyzedRunnerData::OtherData() const {
+  return ImplOf(*this).runner_;
+}
+
+float clsVeskAnalyzedRunnerData::CruiseSpeed() const { return ImplOf(*this).cruiseSpeed_; }
+void clsVeskAnalyzedRunnerData::SetCruiseSpeed(float Value) { ImplOf(*this).cruiseSpeed_ = Value; }
+float clsVeskAnalyzedRunnerData::FirstHalfCruiseSpeed() const {
+  return ImplOf(*this).firstHalfCruiseSpeed_;
+}
+void clsVeskAnalyzedRunnerData::SetFirstHalfCruiseSpeed(float Value) {
+  ImplOf(*this).firstHalfCruiseSpeed_ = Value;
+}
+float clsVeskAnalyzedRunnerData::SecondHalfCruiseSpeed() const {
+  return ImplOf(*this).secondHalfCruiseSpeed_;
+}
+void clsVeskAnalyzedRunnerData::SetSecondHalfCruiseSpeed(float Value) {
+  ImplOf(*this).secondHalfCruiseSpeed_ = Value;
+}
+float clsVeskAnalyzedRunnerData::TotalTimeRelative() const {
+  return ImplOf(*this).totalTimeRelative_;
+}
+void clsVeskAnalyzedRunnerData::SetTotalTimeRelative(float Value) {
+  ImplOf(*this).totalTimeRelative_ = Value;
+}
+TimeValue clsVeskAnalyzedRunnerData::MissTimeTotal() const { return ImplOf(*this).missTimeTotal_; }
+void clsVeskAnalyzedRunnerData::SetMissTimeTotal(TimeValue Value) {
+  ImplOf(*this).missTimeTotal_ = Value;
+}
+float clsVeskAnalyzedRunnerData::MissRate() const { return ImplOf(*this).missRate_; }
+void clsVeskAnalyzedRunnerData::SetMissRate(float Value) { ImplOf(*this).missRate_ = Value; }
+TimeValue clsVeskAnalyzedRunnerData::TotalTimeWithoutMiss() const {
+  return ImplOf(*this).totalTimeWithoutMiss_;
+}
+void clsVeskAnalyzedRunnerData::SetTotalTimeWithoutMiss(TimeValue Value) {
+  ImplOf(*this).totalTimeWithoutMiss_ = Value;
+}
+
 int32_t clsVeskAnalyzedRunnerData::SplitRank(int32_t Index) const {
-  return legs_[Checked(Index, "split rank")].splitRank;
+  return Get(*this, Index, kSplitRank);
 }
 void clsVeskAnalyzedRunnerData::SetSplitRank(int32_t Index, int32_t Value) {
-  legs_[Checked(Index, "split rank")].splitRank = Value;
+  Set(*this, Index, kSplitRank, Value);
 }
 std::string clsVeskAnalyzedRunnerData::SplitRankToString(int32_t Index, bool UseHyphen,
                                                          bool UseParentheses) const {
@@ -58,10 +137,10 @@ std::string clsVeskAnalyzedRunnerData::SplitRankToString(int32_t Index, bool Use
 }
 
 int32_t clsVeskAnalyzedRunnerData::LapRank(int32_t Index) const {
-  return legs_[Checked(Index, "lap rank")].lapRank;
+  return Get(*this, Index, kLapRank);
 }
 void clsVeskAnalyzedRunnerData::SetLapRank(int32_t Index, int32_t Value) {
-  legs_[Checked(Index, "lap rank")].lapRank = Value;
+  Set(*this, Index, kLapRank, Value);
 }
 std::string clsVeskAnalyzedRunnerData::LapRankToString(int32_t Index, bool UseHyphen,
                                                        bool UseParentheses) const {
@@ -69,10 +148,10 @@ std::string clsVeskAnalyzedRunnerData::LapRankToString(int32_t Index, bool UseHy
 }
 
 int32_t clsVeskAnalyzedRunnerData::ModifiedSplitRank(int32_t Index) const {
-  return legs_[Checked(Index, "modified split rank")].modifiedSplitRank;
+  return Get(*this, Index, kModifiedSplitRank);
 }
 void clsVeskAnalyzedRunnerData::SetModifiedSplitRank(int32_t Index, int32_t Value) {
-  legs_[Checked(Index, "modified split rank")].modifiedSplitRank = Value;
+  Set(*this, Index, kModifiedSplitRank, Value);
 }
 std::string clsVeskAnalyzedRunnerData::ModifiedSplitRankToString(int32_t Index, bool UseHyphen,
                                                                  bool UseParentheses) const {
@@ -80,10 +159,10 @@ std::string clsVeskAnalyzedRunnerData::ModifiedSplitRankToString(int32_t Index, 
 }
 
 int32_t clsVeskAnalyzedRunnerData::ModifiedLapRank(int32_t Index) const {
-  return legs_[Checked(Index, "modified lap rank")].modifiedLapRank;
+  return Get(*this, Index, kModifiedLapRank);
 }
 void clsVeskAnalyzedRunnerData::SetModifiedLapRank(int32_t Index, int32_t Value) {
-  legs_[Checked(Index, "modified lap rank")].modifiedLapRank = Value;
+  Set(*this, Index, kModifiedLapRank, Value);
 }
 std::string clsVeskAnalyzedRunnerData::ModifiedLapRankToString(int32_t Index, bool UseHyphen,
                                                                bool UseParentheses) const {
@@ -91,57 +170,46 @@ std::string clsVeskAnalyzedRunnerData::ModifiedLapRankToString(int32_t Index, bo
 }
 
 int32_t clsVeskAnalyzedRunnerData::TotalLapTo(int32_t Index) const {
-  return legs_[Checked(Index, "span end")].totalLapTo;
+  return Get(*this, Index, kTotalLapTo);
 }
 int32_t clsVeskAnalyzedRunnerData::TotalLapFrom(int32_t Index) const {
-  return legs_[Checked(Index, "span start")].totalLapFrom;
-}
-void clsVeskAnalyzedRunnerData::SetTotalLapFrom(int32_t Index, int32_t Value) {
-  legs_[Checked(Index, "span start")].totalLapFrom = Value;
-}
-void clsVeskAnalyzedRunnerData::SetTotalLapTo(int32_t Index, int32_t Value) {
-  legs_[Checked(Index, "span end")].totalLapTo = Value;
+  return Get(*this, Index, kTotalLapFrom);
 }
 
 bool clsVeskAnalyzedRunnerData::IsValidLapTime(int32_t Index) const {
-  return legs_[Checked(Index, "lap validity")].isValidLapTime;
+  return Get(*this, Index, kValidLapTime);
 }
 bool clsVeskAnalyzedRunnerData::IsValidSplitTime(int32_t Index) const {
-  return legs_[Checked(Index, "split validity")].isValidSplitTime;
-}
-void clsVeskAnalyzedRunnerData::SetValidLapTime(int32_t Index, bool Value) {
-  legs_[Checked(Index, "lap validity")].isValidLapTime = Value;
-}
-void clsVeskAnalyzedRunnerData::SetValidSplitTime(int32_t Index, bool Value) {
-  legs_[Checked(Index, "split validity")].isValidSplitTime = Value;
+  return Get(*this, Index, kValidSplitTime);
 }
 
 std::string clsVeskAnalyzedRunnerData::CruiseSpeedToString(std::string_view FormatExpression,
                                                            std::string_view NoDataValue,
                                                            std::string_view SkipValue) const {
-  return FormatRatio(cruiseSpeed_, FormatExpression, NoDataValue, SkipValue);
+  return FormatRatio(ImplOf(*this).cruiseSpeed_, FormatExpression, NoDataValue, SkipValue);
 }
 std::string clsVeskAnalyzedRunnerData::FirstHalfCruiseSpeedToString(
     std::string_view FormatExpression, std::string_view NoDataValue,
     std::string_view SkipValue) const {
-  return FormatRatio(firstHalfCruiseSpeed_, FormatExpression, NoDataValue, SkipValue);
+  return FormatRatio(ImplOf(*this).firstHalfCruiseSpeed_, FormatExpression, NoDataValue, SkipValue);
 }
 std::string clsVeskAnalyzedRunnerData::SecondHalfCruiseSpeedToString(
     std::string_view FormatExpression, std::string_view NoDataValue,
     std::string_view SkipValue) const {
-  return FormatRatio(secondHalfCruiseSpeed_, FormatExpression, NoDataValue, SkipValue);
+  return FormatRatio(ImplOf(*this).secondHalfCruiseSpeed_, FormatExpression, NoDataValue,
+                     SkipValue);
 }
 std::string clsVeskAnalyzedRunnerData::TotalTimeRelativeToString(std::string_view FormatExpression,
                                                                  std::string_view NoDataValue,
                                                                  std::string_view SkipValue) const {
-  return FormatRatio(totalTimeRelative_, FormatExpression, NoDataValue, SkipValue);
+  return FormatRatio(ImplOf(*this).totalTimeRelative_, FormatExpression, NoDataValue, SkipValue);
 }
 
 float clsVeskAnalyzedRunnerData::LapRelative(int32_t Index) const {
-  return legs_[Checked(Index, "relative lap time")].lapRelative;
+  return Get(*this, Index, kLapRelative);
 }
 void clsVeskAnalyzedRunnerData::SetLapRelative(int32_t Index, float Value) {
-  legs_[Checked(Index, "relative lap time")].lapRelative = Value;
+  Set(*this, Index, kLapRelative, Value);
 }
 std::string clsVeskAnalyzedRunnerData::LapRelativeToString(int32_t Index,
                                                            std::string_view FormatExpression,
@@ -151,7 +219,7 @@ std::string clsVeskAnalyzedRunnerData::LapRelativeToString(int32_t Index,
 }
 
 TimeValue clsVeskAnalyzedRunnerData::LapTime(int32_t Index) const {
-  return runner_ ? runner_->LapTime(Index) : kTimeNoData;
+  return ImplOf(*this).LapTime(Index);
 }
 std::string clsVeskAnalyzedRunnerData::LapTimeToString(int32_t Index,
                                                        std::string_view FormatExpression,
@@ -162,13 +230,16 @@ std::string clsVeskAnalyzedRunnerData::LapTimeToString(int32_t Index,
                        DisqValue);
 }
 
-int32_t clsVeskAnalyzedRunnerData::SerialNum() const { return runner_ ? runner_->SerialNum() : 0; }
+int32_t clsVeskAnalyzedRunnerData::SerialNum() const {
+  const clsVeskAnalyzedRunnerDataImpl& d = ImplOf(*this);
+  return d.runner_ ? d.runner_->SerialNum() : 0;
+}
 
 TimeValue clsVeskAnalyzedRunnerData::SplitTime(int32_t Index) const {
-  return legs_[Checked(Index, "split time")].splitTime;
+  return Get(*this, Index, kSplitTime);
 }
 void clsVeskAnalyzedRunnerData::SetSplitTime(int32_t Index, TimeValue Value) {
-  legs_[Checked(Index, "split time")].splitTime = Value;
+  Set(*this, Index, kSplitTime, Value);
 }
 std::string clsVeskAnalyzedRunnerData::SplitTimeToString(int32_t Index,
                                                          std::string_view FormatExpression,
@@ -180,10 +251,10 @@ std::string clsVeskAnalyzedRunnerData::SplitTimeToString(int32_t Index,
 }
 
 TimeValue clsVeskAnalyzedRunnerData::ModifiedLapTime(int32_t Index) const {
-  return legs_[Checked(Index, "modified lap time")].modifiedLapTime;
+  return Get(*this, Index, kModifiedLapTime);
 }
 void clsVeskAnalyzedRunnerData::SetModifiedLapTime(int32_t Index, TimeValue Value) {
-  legs_[Checked(Index, "modified lap time")].modifiedLapTime = Value;
+  Set(*this, Index, kModifiedLapTime, Value);
 }
 std::string clsVeskAnalyzedRunnerData::ModifiedLapTimeToString(
     int32_t Index, std::string_view FormatExpression, bool Compact, std::string_view NoDataValue,
@@ -193,10 +264,10 @@ std::string clsVeskAnalyzedRunnerData::ModifiedLapTimeToString(
 }
 
 TimeValue clsVeskAnalyzedRunnerData::ModifiedSplitTime(int32_t Index) const {
-  return legs_[Checked(Index, "modified split time")].modifiedSplitTime;
+  return Get(*this, Index, kModifiedSplitTime);
 }
 void clsVeskAnalyzedRunnerData::SetModifiedSplitTime(int32_t Index, TimeValue Value) {
-  legs_[Checked(Index, "modified split time")].modifiedSplitTime = Value;
+  Set(*this, Index, kModifiedSplitTime, Value);
 }
 std::string clsVeskAnalyzedRunnerData::ModifiedSplitTimeToString(
     int32_t Index, std::string_view FormatExpression, bool Compact, std::string_view NoDataValue,
@@ -206,10 +277,10 @@ std::string clsVeskAnalyzedRunnerData::ModifiedSplitTimeToString(
 }
 
 TimeValue clsVeskAnalyzedRunnerData::MissTime(int32_t Index) const {
-  return legs_[Checked(Index, "miss time")].missTime;
+  return Get(*this, Index, kMissTime);
 }
 void clsVeskAnalyzedRunnerData::SetMissTime(int32_t Index, TimeValue Value) {
-  legs_[Checked(Index, "miss time")].missTime = Value;
+  Set(*this, Index, kMissTime, Value);
 }
 std::string clsVeskAnalyzedRunnerData::MissTimeToString(int32_t Index,
                                                         std::string_view FormatExpression,
@@ -224,19 +295,19 @@ std::string clsVeskAnalyzedRunnerData::MissTimeTotalToString(std::string_view Fo
                                                              std::string_view NoDataValue,
                                                              std::string_view SkipValue,
                                                              std::string_view DisqValue) const {
-  return FormatLapTime(missTimeTotal_, FormatExpression, Compact, NoDataValue, SkipValue, DisqValue,
-                       kNoMissTime);
+  return FormatLapTime(ImplOf(*this).missTimeTotal_, FormatExpression, Compact, NoDataValue,
+                       SkipValue, DisqValue, kNoMissTime);
 }
 std::string clsVeskAnalyzedRunnerData::MissRateToString(std::string_view FormatExpression,
                                                         std::string_view NoDataValue,
                                                         std::string_view SkipValue) const {
-  return FormatRatio(missRate_, FormatExpression, NoDataValue, SkipValue);
+  return FormatRatio(ImplOf(*this).missRate_, FormatExpression, NoDataValue, SkipValue);
 }
 std::string clsVeskAnalyzedRunnerData::TotalTimeWithoutMissToString(
     std::string_view FormatExpression, bool Compact, std::string_view NoDataValue,
     std::string_view SkipValue, std::string_view DisqValue) const {
-  return FormatLapTime(totalTimeWithoutMiss_, FormatExpression, Compact, NoDataValue, SkipValue,
-                       DisqValue);
+  return FormatLapTime(ImplOf(*this).totalTimeWithoutMiss_, FormatExpression, Compact, NoDataValue,
+                       SkipValue, DisqValue);
 }
 
 namespace {
@@ -244,14 +315,20 @@ const std::string kEmpty;
 }  // namespace
 
 const std::string& clsVeskAnalyzedRunnerData::RunnerName() const {
-  return runner_ ? runner_->RunnerName : kEmpty;
+  const std::shared_ptr<clsVeskRunnerData>& runner = ImplOf(*this).runner_;
+  return runner ? runner->RunnerName : kEmpty;
 }
 const std::string& clsVeskAnalyzedRunnerData::ClubName() const {
-  return runner_ ? runner_->ClubName : kEmpty;
+  const std::shared_ptr<clsVeskRunnerData>& runner = ImplOf(*this).runner_;
+  return runner ? runner->ClubName : kEmpty;
 }
 const std::string& clsVeskAnalyzedRunnerData::ResultRank() const {
-  return runner_ ? runner_->Rank : kEmpty;
+  const std::shared_ptr<clsVeskRunnerData>& runner = ImplOf(*this).runner_;
+  return runner ? runner->Rank : kEmpty;
 }
-TimeValue clsVeskAnalyzedRunnerData::StartTime() const { return runner_ ? runner_->StartTime : 0; }
+TimeValue clsVeskAnalyzedRunnerData::StartTime() const {
+  const std::shared_ptr<clsVeskRunnerData>& runner = ImplOf(*this).runner_;
+  return runner ? runner->StartTime : 0;
+}
 
 }  // namespace vesk

@@ -3,56 +3,53 @@
 #include <vesk/clsVeskClassData.h>
 #include <vesk/clsVeskSystem.h>
 
-#include <type_traits>
-
 #include "analysis/AnalysisHelpers.h"
-#include "analysis/ContentsReplay.h"
+#include "analysis/DataSetIntake.h"
+#include "analysis/clsVeskAnalyzerImpl.h"
 #include "foundation/CclsSort.h"
-#include "foundation/TextHelpers.h"
 
 namespace vesk {
 
-std::shared_ptr<clsVeskAnalyzer> clsVeskAnalyzer::Create() {
-  std::shared_ptr<clsVeskAnalyzer> analyzer(new clsVeskAnalyzer());
+namespace {
+
+constexpr const char* kSetName = "analyzer";
+
+}  // namespace
+
+std::shared_ptr<clsVeskAnalyzer> NewBoundAnalyzer(const std::shared_ptr<clsVeskSystem>& System) {
+  auto analyzer = std::make_shared<clsVeskAnalyzerImpl>();
+  analyzer->system_ = System;
   analyzer->Clear();
   return analyzer;
 }
 
-std::shared_ptr<clsVeskSystem> clsVeskAnalyzer::System() const {
-  std::shared_ptr<clsVeskSystem> system = system_.lock();
-  if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "analyzer: not bound to a system");
-  return system;
+const std::shared_ptr<VeskObjectKeyList>& clsVeskAnalyzer::ContentsKey() const {
+  return ImplOf(*this).contentsKey_;
 }
+bool clsVeskAnalyzer::IsExecuted() const { return ImplOf(*this).executed_; }
+int32_t clsVeskAnalyzer::Count() const {
+  return static_cast<int32_t>(ImplOf(*this).selected_.size());
+}
+int32_t clsVeskAnalyzer::FullSetCount() const {
+  return static_cast<int32_t>(ImplOf(*this).full_.size());
+}
+const std::shared_ptr<clsVeskAnalyzedGeneralData>& clsVeskAnalyzer::GeneralData() const {
+  return ImplOf(*this).generalData_;
+}
+const std::string& clsVeskAnalyzer::DataSetName() const { return ImplOf(*this).dataSetName_; }
 
 void clsVeskAnalyzer::Clear() {
-  contentsKey_ = std::make_shared<VeskObjectKeyList>();
-  selected_.clear();
-  full_.clear();
-  generalData_ = clsVeskAnalyzedGeneralData::Create();
-  generalData_->AttachAnalyzer(weak_from_this());
-  ControlCount = 0;
-  Length = 0;
-  Climb = 0;
-  dataSetName_.clear();
-  DataSetFileName.clear();
-  DataSetIsMix = false;
-  executed_ = false;
+  clsVeskAnalyzerImpl& d = ImplOf(*this);
+  ClearDataSetDescriptors(d);
+  d.selected_.clear();
+  d.full_.clear();
+  d.generalData_ = NewAnalyzedGeneralData(weak_from_this());
+  d.executed_ = false;
 }
 
-void clsVeskAnalyzer::SetDataSetName(std::string_view Value) {
-  dataSetName_.assign(Value);
-  DataSetFileName = MakeFileNameKey(Value);
-  DataSetIsMix = true;
-}
+void clsVeskAnalyzer::SetDataSetName(std::string_view Value) { NameDataSet(ImplOf(*this), Value); }
 
 std::string clsVeskAnalyzer::ClassInfo() const { return DataSetClassInfo(Length, Climb); }
-
-void clsVeskAnalyzer::AppendKey(int32_t ObjectType, VeskObjectKeyValue Key) {
-  auto key = std::make_shared<clsVeskObjectKey>();
-  key->ObjectType = static_cast<VeskObjectType>(ObjectType);
-  key->ObjectKey = std::move(Key);
-  contentsKey_->Add(std::move(key));
-}
 
 void clsVeskAnalyzer::AddLap(const std::shared_ptr<clsVeskRunnerData>& LapObject) {
   if (!LapObject) throw VeskError(VeskErrorCode::ObjectNotSet, "analyzer: no runner to add");
@@ -62,10 +59,12 @@ void clsVeskAnalyzer::AddLap(const std::shared_ptr<clsVeskRunnerData>& LapObject
 
   // The class's own control count counts only for the first runner of an empty set; every later
   // runner sets the control count by its own legs.
+  clsVeskAnalyzerImpl& d = ImplOf(*this);
   if (ControlCount != 0) {
     ControlCount = legCount - 1;
   } else {
-    const std::shared_ptr<clsVeskClassData> owner = System()->ClassData(runner.ClassName());
+    const std::shared_ptr<clsVeskClassData> owner =
+        d.BoundSystem(kSetName)->ClassData(runner.ClassName());
     ControlCount = owner ? owner->ControlCount : legCount - 1;
   }
   const int64_t legs = static_cast<int64_t>(ControlCount) + 1;
@@ -76,10 +75,10 @@ void clsVeskAnalyzer::AddLap(const std::shared_ptr<clsVeskRunnerData>& LapObject
   }
   const int32_t n = static_cast<int32_t>(legs);
 
-  RecordPtr record = clsVeskAnalyzedRunnerData::Create();
+  const std::shared_ptr<clsVeskAnalyzedRunnerDataImpl> record = NewAnalyzedRunnerData();
   record->AttachRunner(LapObject);
   record->PrepareLegs();
-  clsVeskAnalyzedRunnerData& a = *record;
+  clsVeskAnalyzedRunnerDataImpl& a = *record;
 
   std::vector<TimeValue> laps(static_cast<size_t>(n) + 2, kTimeNoData);
   for (int32_t i = 1; i <= n; ++i) laps[i] = runner.LapTime(i);
@@ -126,103 +125,62 @@ void clsVeskAnalyzer::AddLap(const std::shared_ptr<clsVeskRunnerData>& LapObject
     a.SetResult(a.SplitTimeToString(n, "h\\:nn\\:ss", false, "-", "+", "X"));
   }
 
-  full_.push_back(record);
+  d.full_.push_back(record);
   for (int32_t i : unfinishedSkips) runner.SetLapTime(i, kTimeNoData);
-  executed_ = false;
-  AppendKey(VESK_OBJECT_RUNNER, LapObject);
+  d.executed_ = false;
+  d.AppendKey(VESK_OBJECT_RUNNER, LapObject);
 }
 
-template <class Id>
-void clsVeskAnalyzer::AddClassById(const Id& ClassID) {
-  // Nothing here reaches the caller: a step that fails is skipped and the next one runs.
-  const std::shared_ptr<clsVeskSystem> system = system_.lock();
-  if (!system) return;
-  if constexpr (std::is_same_v<Id, std::string>) {
-    if (!system->IsClassExists(ClassID)) return;
-  } else {
-    if (ClassID < 1 || ClassID > system->ClassCount()) return;
-  }
-  const std::shared_ptr<clsVeskClassData> source = system->ClassData(ClassID);
-  if (source) {
-    if (dataSetName_.empty()) {
-      dataSetName_ = source->ClassName();
-      DataSetFileName = source->FileName();
-      CutOffRank = source->CutOffRank;
-    } else {
-      dataSetName_ += "/" + source->ClassName();
-      DataSetFileName += "_" + source->FileName();
-      DataSetIsMix = true;
-      CutOffRank = 0;
-    }
-    if (source->ControlCount != 0) ControlCount = source->ControlCount;
-    if (source->Length != 0) Length = source->Length;
-    if (source->Climb != 0) Climb = source->Climb;
-    for (int32_t p = 1; p <= source->LapCount(); ++p) {
-      try {
-        AddLap(source->LapData(p));
-      } catch (const std::exception&) {
-        // A runner that cannot be added (fewer legs than the set, no runner) is left out.
-      }
-    }
-  }
-  try {
-    AppendKey(VESK_OBJECT_CLASS, ClassID);
-  } catch (const std::exception&) {
-  }
+void clsVeskAnalyzer::AddClass(const std::string& ClassID) {
+  AddClassToDataSet(ImplOf(*this), ClassID);
 }
-
-void clsVeskAnalyzer::AddClass(const std::string& ClassID) { AddClassById(ClassID); }
-void clsVeskAnalyzer::AddClass(int32_t ClassID) { AddClassById(ClassID); }
+void clsVeskAnalyzer::AddClass(int32_t ClassID) { AddClassToDataSet(ImplOf(*this), ClassID); }
 
 void clsVeskAnalyzer::AddCourse(int32_t CourseNum) {
-  if (CourseNum < 1) return;
-  const std::shared_ptr<clsVeskSystem> system = System();
-  for (int32_t c = 1; c <= system->ClassCount(); ++c) {
-    const std::shared_ptr<clsVeskClassData> candidate = system->ClassData(c);
-    if (candidate && candidate->CourseNum == CourseNum) AddClass(candidate->ClassName());
-  }
-  AppendKey(VESK_OBJECT_COURSE, CourseNum);
+  AddCourseToDataSet(ImplOf(*this), CourseNum, kSetName);
 }
 
 void clsVeskAnalyzer::SetContentsKey(const std::shared_ptr<VeskObjectKeyList>& Keys) {
-  for (const auto& key : KeysToReplay(Keys)) {
-    const std::shared_ptr<clsVeskSystem> system = system_.lock();
-    ReplayObjectKey(*this, *key, system ? system->ClassCount() : 0);
-  }
+  ReplayContentsKey(ImplOf(*this), Keys);
 }
 
 std::shared_ptr<clsVeskAnalyzedRunnerData> clsVeskAnalyzer::Item(int32_t Index) const {
   if (Index < 1 || Index > Count()) return nullptr;
-  return selected_[static_cast<size_t>(Index - 1)];
+  return ImplOf(*this).selected_[static_cast<size_t>(Index - 1)];
 }
 
 std::shared_ptr<clsVeskAnalyzedRunnerData> clsVeskAnalyzer::FullSetItem(int32_t Index) const {
   if (Index < 1 || Index > FullSetCount()) return nullptr;
-  return full_[static_cast<size_t>(Index - 1)];
+  return ImplOf(*this).full_[static_cast<size_t>(Index - 1)];
 }
 
 void clsVeskAnalyzer::SelectItem(int32_t SerialNum) {
-  for (const RecordPtr& record : full_) {
+  clsVeskAnalyzerImpl& d = ImplOf(*this);
+  for (const clsVeskAnalyzerImpl::RecordPtr& record : d.full_) {
     if (record->SerialNum() == SerialNum) {
-      selected_.push_back(record);
+      d.selected_.push_back(record);
       return;
     }
   }
 }
 
 void clsVeskAnalyzer::SelectSort() {
+  std::vector<clsVeskAnalyzerImpl::RecordPtr>& selected = ImplOf(*this).selected_;
   CclsSort sorter;
-  for (const RecordPtr& record : selected_) sorter.AddObject(record->ResultSortKey(), record);
-  std::vector<RecordPtr> sorted;
-  sorted.reserve(selected_.size());
+  for (const auto& record : selected) sorter.AddObject(record->ResultSortKey(), record);
+  std::vector<clsVeskAnalyzerImpl::RecordPtr> sorted;
+  sorted.reserve(selected.size());
   for (const auto& line : *sorter.LineSet()) {
     sorted.push_back(line->ItemObject<clsVeskAnalyzedRunnerData>());
   }
-  selected_ = std::move(sorted);
+  selected = std::move(sorted);
 }
 
-void clsVeskAnalyzer::SelectAll() { selected_ = full_; }
+void clsVeskAnalyzer::SelectAll() {
+  clsVeskAnalyzerImpl& d = ImplOf(*this);
+  d.selected_ = d.full_;
+}
 
-void clsVeskAnalyzer::SelectNone() { selected_.clear(); }
+void clsVeskAnalyzer::SelectNone() { ImplOf(*this).selected_.clear(); }
 
 }  // namespace vesk

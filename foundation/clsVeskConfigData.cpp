@@ -11,8 +11,11 @@ constexpr const char* kSettingsKey = "SOFTWARE\\Halvik\\TolvaroSuite";
 
 }  // namespace
 
+// The store keeps no state; this derived class only gives the library its constructor.
+class clsVeskConfigDataImpl final : public clsVeskConfigData {};
+
 std::shared_ptr<clsVeskConfigData> NewConfigData() {
-  return std::shared_ptr<clsVeskConfigData>(new clsVeskConfigData());
+  return std::make_shared<clsVeskConfigDataImpl>();
 }
 
 std::string clsVeskConfigData::Value(const std::string& Item,

@@ -4,8 +4,9 @@
 // local name. A node that is no element where an element must stand (a comment inside <classes>,
 // say), a number beyond 32 bits or a record that refuses a value ends the load; what was read
 // before stays.
+#include "lapfile/TolvaroReader.h"
+
 #include <vesk/clsVeskCourseData.h>
-#include <vesk/clsVeskFileManager.h>
 #include <vesk/clsVeskSystem.h>
 
 #include <cstdint>
@@ -13,11 +14,14 @@
 #include <string>
 
 #include "foundation/TextHelpers.h"
-#include "time/TimeText.h"
 #include "lapfile/DateTimeText.h"
-#include "time/VariantConversions.h"
+#include "objectmodel/clsVeskClassDataImpl.h"
+#include "objectmodel/clsVeskCourseDataImpl.h"
+#include "objectmodel/clsVeskSystemImpl.h"
 #include "platform/Xml.h"
 #include "resources/StringTable.h"
+#include "time/TimeText.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {
@@ -100,35 +104,11 @@ std::shared_ptr<clsVeskRunnerData> ReadRunner(const XmlNode& element) {
   return runner;
 }
 
-}  // namespace
+void ReadClass(clsVeskSystemImpl& system, const XmlNode& element, int32_t LoadMode);
+void ReadCourse(clsVeskSystemImpl& system, const XmlNode& element);
 
-bool clsVeskFileManager::LoadTolvaro2File(const std::string& FileName, int32_t LoadMode,
-                                          const std::string& FileData) {
-  const std::shared_ptr<clsVeskSystem> system = system_.lock();
-  if (!system) return false;
-  RaiseProgress(0);
-  std::string reason;
-  try {
-    const XmlParseResult parsed =
-        FileData.empty() ? ParseXmlFile(FileName) : ParseXmlText(FileData);
-    if (!parsed) {
-      reason = parsed.error;
-    } else if (parsed.Root().LocalName() != "tolvaro") {
-      reason.clear();  // a document of another kind: the comment says only that it cannot be opened
-    } else {
-      ReadDocument(*system, parsed.Root(), LoadMode);
-      RaiseProgress(100);
-      return true;
-    }
-  } catch (const std::exception& e) {
-    reason = e.what();
-  }
-  system->SetErrorComment(LoadResString(104) + "\r\n" + reason);
-  return false;
-}
-
-void clsVeskFileManager::ReadDocument(clsVeskSystem& system, const XmlNode& root,
-                                      int32_t LoadMode) {
+void ReadDocument(clsVeskSystemImpl& system, const XmlNode& root, int32_t LoadMode,
+                  const std::function<void(int32_t)>& Progress) {
   std::string fileDate;
   if (root.Attribute("filedate", fileDate)) {
     fileDate = TrimSpaces(fileDate);
@@ -178,7 +158,7 @@ void clsVeskFileManager::ReadDocument(clsVeskSystem& system, const XmlNode& root
       const std::vector<XmlNode> classes = child.Children();
       const double count = static_cast<double>(classes.size());
       for (size_t i = 0; i < classes.size(); ++i) {
-        RaiseProgress(RoundToInt32(static_cast<double>(i + 1) / count * 100.0));
+        Progress(RoundToInt32(static_cast<double>(i + 1) / count * 100.0));
         if (!classes[i].IsElement()) {
           throw ReadError(Where(classes[i]) + "a " + classes[i].KindName() +
                           " inside <classes> where only elements may stand");
@@ -191,10 +171,9 @@ void clsVeskFileManager::ReadDocument(clsVeskSystem& system, const XmlNode& root
   }
 }
 
-void clsVeskFileManager::ReadClass(clsVeskSystem& system, const XmlNode& element,
-                                   int32_t LoadMode) {
-  std::shared_ptr<clsVeskClassData> record = clsVeskClassData::Create();
-  record->SetSystemObject(system.shared_from_this());
+void ReadClass(clsVeskSystemImpl& system, const XmlNode& element, int32_t LoadMode) {
+  std::shared_ptr<clsVeskClassData> record = NewClassData();
+  ImplOf(*record).SetSystemObject(system.shared_from_this());
   std::string className, fileName;
   for (const auto& [name, raw] : element.Attributes()) {
     const std::string value = TrimSpaces(raw);
@@ -213,7 +192,7 @@ void clsVeskFileManager::ReadClass(clsVeskSystem& system, const XmlNode& element
     else if (name == "cutoffrank")
       record->CutOffRank = WholeNumber(element, name, value);
   }
-  record->SetClassName(className);
+  ImplOf(*record).SetClassName(className);
   const std::string fileKey = MakeFileNameKey(fileName);
   if (!fileKey.empty()) record->SetFileName(fileKey);
 
@@ -228,8 +207,8 @@ void clsVeskFileManager::ReadClass(clsVeskSystem& system, const XmlNode& element
   }
 }
 
-void clsVeskFileManager::ReadCourse(clsVeskSystem& system, const XmlNode& element) {
-  std::shared_ptr<clsVeskCourseData> course = clsVeskCourseData::Create();
+void ReadCourse(clsVeskSystemImpl& system, const XmlNode& element) {
+  std::shared_ptr<clsVeskCourseData> course = NewCourseData();
   try {
     for (const auto& [name, raw] : element.Attributes()) {
       const std::string value = TrimSpaces(raw);
@@ -254,6 +233,32 @@ void clsVeskFileManager::ReadCourse(clsVeskSystem& system, const XmlNode& elemen
       throw ReadError(Where(control) + "control " + std::to_string(position) + ": " + e.what());
     }
   }
+}
+
+}  // namespace
+
+bool ReadTolvaro2File(clsVeskSystem& System, const std::string& FileName, int32_t LoadMode,
+                      const std::string& FileData, const std::function<void(int32_t)>& Progress) {
+  clsVeskSystemImpl& system = ImplOf(System);
+  Progress(0);
+  std::string reason;
+  try {
+    const XmlParseResult parsed =
+        FileData.empty() ? ParseXmlFile(FileName) : ParseXmlText(FileData);
+    if (!parsed) {
+      reason = parsed.error;
+    } else if (parsed.Root().LocalName() != "tolvaro") {
+      reason.clear();  // a document of another kind: the comment says only that it cannot be opened
+    } else {
+      ReadDocument(system, parsed.Root(), LoadMode, Progress);
+      Progress(100);
+      return true;
+    }
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  system.SetErrorComment(LoadResString(104) + "\r\n" + reason);
+  return false;
 }
 
 }  // namespace vesk

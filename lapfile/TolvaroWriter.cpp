@@ -1,16 +1,17 @@
 // Writing the system root as a lap data file (.tvx). Attributes are written in a fixed order, empty
 // texts and zero numbers left out where the file format allows; the file is complete or absent.
+#include "lapfile/TolvaroWriter.h"
+
 #include <vesk/clsVeskCourseData.h>
-#include <vesk/clsVeskFileManager.h>
 #include <vesk/clsVeskSystem.h>
 
 #include <ctime>
 #include <string>
 
 #include "platform/AtomicFile.h"
+#include "platform/Xml.h"
 #include "time/OleDate.h"
 #include "time/Pictures.h"
-#include "platform/Xml.h"
 
 namespace vesk {
 namespace {
@@ -44,21 +45,7 @@ class LapFileWriter : public XmlTextWriter {
   }
 };
 
-}  // namespace
-
-bool clsVeskFileManager::SaveTolvaro2File(const std::string& FileName, int32_t SaveMode) {
-  const std::shared_ptr<clsVeskSystem> system = system_.lock();
-  if (!system) return false;
-  try {
-    const std::string text = BuildDocument(*system, SaveMode);
-    std::string error;
-    return WriteFileAtomically(FileName, text, error);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-std::string clsVeskFileManager::BuildDocument(clsVeskSystem& system, int32_t SaveMode) const {
+std::string BuildDocument(const clsVeskSystem& system, int32_t SaveMode) {
   LapFileWriter out;
   out.StartElement("tolvaro");
   out.Attribute("version", clsVeskSystem::Version(false));
@@ -148,6 +135,18 @@ std::string clsVeskFileManager::BuildDocument(clsVeskSystem& system, int32_t Sav
   }
   out.EndElement();
   return out.Finish();
+}
+
+}  // namespace
+
+bool WriteTolvaro2File(const clsVeskSystem& System, const std::string& FileName, int32_t SaveMode) {
+  try {
+    const std::string text = BuildDocument(System, SaveMode);
+    std::string error;
+    return WriteFileAtomically(FileName, text, error);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace vesk

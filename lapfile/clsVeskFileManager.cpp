@@ -4,30 +4,38 @@
 #include <algorithm>
 
 #include "foundation/TextHelpers.h"
+#include "lapfile/TolvaroReader.h"
+#include "lapfile/TolvaroWriter.h"
+#include "lapfile/clsVeskFileManagerImpl.h"
+#include "objectmodel/clsVeskSystemImpl.h"
 #include "resources/StringTable.h"
 
 namespace vesk {
 
-std::shared_ptr<clsVeskFileManager> clsVeskFileManager::Create() {
-  return std::shared_ptr<clsVeskFileManager>(new clsVeskFileManager());
+std::shared_ptr<clsVeskFileManager> NewFileManager(const std::shared_ptr<clsVeskSystem>& System) {
+  auto manager = std::make_shared<clsVeskFileManagerImpl>();
+  manager->system_ = System;
+  return manager;
 }
 
 bool clsVeskFileManager::LoadLapFile(const std::string& FileName, int32_t LapFileType,
                                      int32_t LoadMode, const std::string& FileData) {
-  const std::shared_ptr<clsVeskSystem> system = system_.lock();
+  clsVeskFileManagerImpl& d = ImplOf(*this);
+  const std::shared_ptr<clsVeskSystem> system = d.system_.lock();
   if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "the file manager has no system");
-  system->SetErrorComment("");
+  ImplOf(*system).SetErrorComment("");
   if (LoadMode == VESK_LOADMODE_NORMAL) system->Clear();
-  RaiseLoadStart();
-  if (LapFileType == VESK_FILETYPE_AUTODETECT) LapFileType = DetectLapFileType(FileName);
+  d.RaiseLoadStart();
+  if (LapFileType == VESK_FILETYPE_AUTODETECT) LapFileType = d.DetectLapFileType(FileName);
 
   bool result = false;
   if (LapFileType == VESK_FILETYPE_TOLVARO2) {
-    result = LoadTolvaro2File(FileName, LoadMode, FileData);
+    result = ReadTolvaro2File(*system, FileName, LoadMode, FileData,
+                              [&d](int32_t Percent) { d.RaiseProgress(Percent); });
     if (LoadMode == VESK_LOADMODE_NORMAL) system->MakeSegmentSet();
   }
   if (result) system->SortLap();
-  RaiseLoadFinish(result);
+  d.RaiseLoadFinish(result);
   if (result) system->SetFileName(FileName);
   return result;
 }
@@ -36,32 +44,33 @@ bool clsVeskFileManager::SaveLapFile(const std::string& FileName, int32_t LapFil
                                      int32_t SaveMode) {
   if (LapFileType != VESK_FILETYPE_AUTODETECT && LapFileType != VESK_FILETYPE_TOLVARO2)
     return false;
-  return SaveTolvaro2File(FileName, SaveMode);
+  const std::shared_ptr<clsVeskSystem> system = ImplOf(*this).system_.lock();
+  if (!system) return false;
+  return WriteTolvaro2File(*system, FileName, SaveMode);
 }
 
-int32_t clsVeskFileManager::DetectLapFileType(const std::string& FileName) {
+int32_t clsVeskFileManagerImpl::DetectLapFileType(const std::string& FileName) {
   try {
     if (GetFileExtension(FileName) == "tvx") return VESK_FILETYPE_TOLVARO2;
   } catch (const VeskError&) {
     // A name that is one double quote has no extension either.
   }
-  if (const auto system = system_.lock()) system->SetErrorComment(LoadResString(103));
+  if (const auto system = system_.lock()) ImplOf(*system).SetErrorComment(LoadResString(103));
   return VESK_FILETYPE_UNKNOWN;
 }
 
 void clsVeskFileManager::Connect(const std::shared_ptr<clsVeskFileManagerEvents>& Handler) {
-  if (Handler) handlers_.push_back(Handler);
+  if (Handler) ImplOf(*this).handlers_.push_back(Handler);
 }
 
 void clsVeskFileManager::Disconnect(const std::shared_ptr<clsVeskFileManagerEvents>& Handler) {
-  std::erase_if(handlers_, [&](const std::weak_ptr<clsVeskFileManagerEvents>& h) {
+  std::erase_if(ImplOf(*this).handlers_, [&](const std::weak_ptr<clsVeskFileManagerEvents>& h) {
     const auto live = h.lock();
     return !live || live == Handler;
   });
 }
 
-// A copy of the live handlers, so that a handler may connect or disconnect while an event runs.
-std::vector<std::shared_ptr<clsVeskFileManagerEvents>> clsVeskFileManager::LiveHandlers() {
+std::vector<std::shared_ptr<clsVeskFileManagerEvents>> clsVeskFileManagerImpl::LiveHandlers() {
   std::vector<std::shared_ptr<clsVeskFileManagerEvents>> live;
   for (const auto& h : handlers_) {
     if (auto handler = h.lock()) live.push_back(std::move(handler));
@@ -69,15 +78,15 @@ std::vector<std::shared_ptr<clsVeskFileManagerEvents>> clsVeskFileManager::LiveH
   return live;
 }
 
-void clsVeskFileManager::RaiseLoadStart() {
+void clsVeskFileManagerImpl::RaiseLoadStart() {
   for (const auto& h : LiveHandlers()) h->LoadStart();
 }
 
-void clsVeskFileManager::RaiseProgress(int32_t Percent) {
+void clsVeskFileManagerImpl::RaiseProgress(int32_t Percent) {
   for (const auto& h : LiveHandlers()) h->Progress(Percent);
 }
 
-void clsVeskFileManager::RaiseLoadFinish(bool SuccessFlag) {
+void clsVeskFileManagerImpl::RaiseLoadFinish(bool SuccessFlag) {
   for (const auto& h : LiveHandlers()) h->LoadFinish(SuccessFlag);
 }
 

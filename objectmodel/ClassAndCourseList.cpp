@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/CclsSplit.h"
+#include "objectmodel/clsVeskSystemImpl.h"
 #include "time/VariantConversions.h"
 
 namespace vesk {
@@ -48,13 +49,14 @@ bool IsSharedCourseEntry(std::string_view Entry) {
 }  // namespace
 
 std::shared_ptr<KeyedList<std::string>> clsVeskSystem::ClassAndCourseList() const {
+  auto& d = ImplOf(*this);
   auto list = std::make_shared<KeyedList<std::string>>();
   // Course entries under their course number; an entry moves to the end whenever a class of its
   // course is added, so the entries follow the last class of each course.
   KeyedList<std::string> courseEntries;
-  for (int32_t i = 1; i <= classes_.Count(); ++i) {
+  for (int32_t i = 1; i <= d.classes_.Count(); ++i) {
     try {
-      const clsVeskClassData& cls = *classes_.Item(i);
+      const clsVeskClassData& cls = *d.classes_.Item(i);
       const std::string runners = std::to_string(cls.LapCount());
       list->Add(std::to_string(i) + ",," + cls.ClassName() + "," + cls.FileName() + "," + runners);
       if (cls.CourseNum == 0) continue;

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "objectmodel/clsVeskSegmentDataImpl.h"
+#include "objectmodel/clsVeskSystemImpl.h"
 #include "text/AsciiText.h"
 
 namespace vesk {
@@ -45,14 +47,18 @@ struct CourseClass {
 
 }  // namespace
 
+int32_t clsVeskSegmentData::ControlCount() const { return ImplOf(*this).controlCount_; }
+const std::string& clsVeskSegmentData::SegmentName() const { return ImplOf(*this).segmentName_; }
+
 void clsVeskSystem::MakeSegmentSet() {
-  segments_.Clear();
+  clsVeskSystemImpl& root = ImplOf(*this);
+  root.segments_.Clear();
   std::unordered_map<std::string, std::shared_ptr<clsVeskSegmentData>> byName;
 
   // The classes of every course number, in class-list order.
   std::unordered_map<int32_t, std::vector<CourseClass>> classesOfCourse;
-  for (int32_t i = 1; i <= classes_.Count(); ++i) {
-    const clsVeskClassData& cls = *classes_.Item(i);
+  for (int32_t i = 1; i <= root.classes_.Count(); ++i) {
+    const clsVeskClassData& cls = *root.classes_.Item(i);
     classesOfCourse[cls.CourseNum].push_back(CourseClass{i, cls.ClassName()});
   }
   const auto classesOf = [&classesOfCourse](int32_t CourseIndex) {
@@ -62,11 +68,11 @@ void clsVeskSystem::MakeSegmentSet() {
   };
 
   // The control points of every course: start, controls, finish.
-  const int32_t courseCount = courses_.Count();
+  const int32_t courseCount = root.courses_.Count();
   std::vector<std::vector<int32_t>> points(static_cast<size_t>(courseCount));
   std::vector<int32_t> courseIndex(static_cast<size_t>(courseCount));
   for (int32_t p = 1; p <= courseCount; ++p) {
-    const clsVeskCourseData& course = *courses_.Item(p);
+    const clsVeskCourseData& course = *root.courses_.Item(p);
     auto& sequence = points[static_cast<size_t>(p - 1)];
     for (int32_t k = 0; k <= course.ControlCount() + 1; ++k)
       sequence.push_back(course.ControlNum(k));
@@ -100,11 +106,11 @@ void clsVeskSystem::MakeSegmentSet() {
               KeyedList<std::string>& targets = *known->second->TargetClassList;
               for (const CourseClass& cls : *classesB) AddTargetClass(targets, cls.name, firstLegB);
             } else {
-              std::shared_ptr<clsVeskSegmentData> segment = clsVeskSegmentData::Create();
-              segment->SetSystemObject(shared_from_this());
-              segment->SetSegmentName(name);
-              segment->SetControlCount(run - 2);
-              segments_.Add(segment);
+              std::shared_ptr<clsVeskSegmentDataImpl> segment = NewSegmentData();
+              segment->parent_ = shared_from_this();
+              segment->segmentName_ = name;
+              segment->controlCount_ = run - 2;
+              root.segments_.Add(segment);
               byName.emplace(name, segment);
               // The classes of both courses, in class-list order.
               KeyedList<std::string>& targets = *segment->TargetClassList;

@@ -4,6 +4,8 @@
 
 #include "foundation/CclsSort.h"
 #include "foundation/TextHelpers.h"
+#include "objectmodel/clsVeskClassDataImpl.h"
+#include "objectmodel/clsVeskRunnerDataImpl.h"
 #include "resources/StringTable.h"
 
 namespace vesk {
@@ -60,8 +62,10 @@ void MergeRunner(clsVeskRunnerData& Target, const clsVeskRunnerData& Incoming, b
 
 }  // namespace
 
-std::shared_ptr<clsVeskClassData> clsVeskClassData::Create() {
-  return std::shared_ptr<clsVeskClassData>(new clsVeskClassData());
+const std::string& clsVeskClassData::ClassName() const { return ImplOf(*this).className_; }
+
+int32_t clsVeskClassData::LapCount() const {
+  return static_cast<int32_t>(ImplOf(*this).runners_.size());
 }
 
 std::string clsVeskClassData::ClassInfo() const {
@@ -73,19 +77,20 @@ std::string clsVeskClassData::ClassInfo() const {
 
 void clsVeskClassData::SetFileName(std::string_view Text) {
   if (Text == "0") return;
-  explicitFileName_ = MakeFileNameKey(Text);
+  ImplOf(*this).explicitFileName_ = MakeFileNameKey(Text);
 }
 
 const std::string& clsVeskClassData::FileName() const {
-  return explicitFileName_.empty() ? defaultFileName_ : explicitFileName_;
+  const clsVeskClassDataImpl& d = ImplOf(*this);
+  return d.explicitFileName_.empty() ? d.defaultFileName_ : d.explicitFileName_;
 }
 
-void clsVeskClassData::SetClassName(std::string_view Value) {
+void clsVeskClassDataImpl::SetClassName(std::string_view Value) {
   className_.assign(Value);
   defaultFileName_ = MakeFileNameKey(className_);
 }
 
-int32_t clsVeskClassData::DrawSerialNumber() const {
+int32_t clsVeskClassDataImpl::DrawSerialNumber() const {
   const std::shared_ptr<clsVeskSystem> parent = parent_.lock();
   if (!parent) {
     throw VeskError(VeskErrorCode::ObjectNotSet,
@@ -94,8 +99,8 @@ int32_t clsVeskClassData::DrawSerialNumber() const {
   return parent->NewRunnerSerialNumber();
 }
 
-clsVeskRunnerData* clsVeskClassData::FindMatch(const clsVeskRunnerData& Incoming,
-                                               int32_t LapFileLoadMode) const {
+clsVeskRunnerData* clsVeskClassDataImpl::FindMatch(const clsVeskRunnerData& Incoming,
+                                                   int32_t LapFileLoadMode) const {
   switch (LapFileLoadMode & kMatchBits) {
     case VESK_LOADMODE_MERGE_ID:
       for (const auto& runner : runners_) {
@@ -118,10 +123,11 @@ bool clsVeskClassData::AddLapObject(const std::shared_ptr<clsVeskRunnerData>& Ru
                                     int32_t LapFileLoadMode) {
   // A missing runner is dropped: the list never holds an empty entry.
   if (!RunnerData) return false;
+  clsVeskClassDataImpl& d = ImplOf(*this);
   try {
-    RunnerData->SetClassName(className_);
+    ImplOf(*RunnerData).SetClassName(d.className_);
     if (LapFileLoadMode != VESK_LOADMODE_NORMAL && LapFileLoadMode != VESK_LOADMODE_APPEND) {
-      if (clsVeskRunnerData* match = FindMatch(*RunnerData, LapFileLoadMode)) {
+      if (clsVeskRunnerData* match = d.FindMatch(*RunnerData, LapFileLoadMode)) {
         try {
           MergeRunner(*match, *RunnerData, (LapFileLoadMode & VESK_LOADMODE_PRIORITY_NEWDATA) != 0);
         } catch (...) {
@@ -133,11 +139,11 @@ bool clsVeskClassData::AddLapObject(const std::shared_ptr<clsVeskRunnerData>& Ru
     }
     bool succeeded = true;
     try {
-      RunnerData->SetSerialNum(DrawSerialNumber());
+      ImplOf(*RunnerData).SetSerialNum(d.DrawSerialNumber());
     } catch (...) {
       succeeded = false;
     }
-    runners_.push_back(RunnerData);
+    d.runners_.push_back(RunnerData);
     return succeeded;
   } catch (...) {
     return false;
@@ -145,34 +151,37 @@ bool clsVeskClassData::AddLapObject(const std::shared_ptr<clsVeskRunnerData>& Ru
 }
 
 std::shared_ptr<clsVeskRunnerData> clsVeskClassData::AddLap() {
+  clsVeskClassDataImpl& d = ImplOf(*this);
   auto runner = std::make_shared<clsVeskRunnerData>();
-  runner->SetClassName(className_);
-  runner->SetSerialNum(DrawSerialNumber());
-  runners_.push_back(runner);
+  ImplOf(*runner).SetClassName(d.className_);
+  ImplOf(*runner).SetSerialNum(d.DrawSerialNumber());
+  d.runners_.push_back(runner);
   return runner;
 }
 
 void clsVeskClassData::RemoveLap(int32_t Index) {
   if (Index < 1 || Index > LapCount()) return;
-  runners_.erase(runners_.begin() + (Index - 1));
+  std::vector<std::shared_ptr<clsVeskRunnerData>>& runners = ImplOf(*this).runners_;
+  runners.erase(runners.begin() + (Index - 1));
 }
 
-void clsVeskClassData::ClearLap() { runners_.clear(); }
+void clsVeskClassData::ClearLap() { ImplOf(*this).runners_.clear(); }
 
 std::shared_ptr<clsVeskRunnerData> clsVeskClassData::LapData(int32_t Index) const {
   if (Index < 1 || Index > LapCount()) return nullptr;
-  return runners_[static_cast<size_t>(Index - 1)];
+  return ImplOf(*this).runners_[static_cast<size_t>(Index - 1)];
 }
 
 void clsVeskClassData::SortLap() {
+  std::vector<std::shared_ptr<clsVeskRunnerData>>& runners = ImplOf(*this).runners_;
   CclsSort sorter;
-  for (const auto& runner : runners_) sorter.AddObject(runner->ResultSortKey(), runner);
+  for (const auto& runner : runners) sorter.AddObject(runner->ResultSortKey(), runner);
   std::vector<std::shared_ptr<clsVeskRunnerData>> sorted;
   sorted.reserve(static_cast<size_t>(sorter.Count()));
   for (int32_t i = 1; i <= sorter.Count(); ++i) {
     sorted.push_back(sorter.ObjectItem<clsVeskRunnerData>(i));
   }
-  runners_ = std::move(sorted);
+  runners = std::move(sorted);
 }
 
 }  // namespace vesk

@@ -1,6 +1,8 @@
 #include <vesk/VeskError.h>
 #include <vesk/clsVeskCourseData.h>
 
+#include "objectmodel/clsVeskCourseDataImpl.h"
+
 namespace vesk {
 namespace {
 
@@ -12,26 +14,33 @@ namespace {
 
 }  // namespace
 
+int32_t clsVeskCourseData::CourseIndex() const { return ImplOf(*this).courseIndex_; }
+void clsVeskCourseData::SetCourseIndex(int32_t Value) { ImplOf(*this).courseIndex_ = Value; }
+int32_t clsVeskCourseData::ControlCount() const { return ImplOf(*this).controlCount_; }
+
 void clsVeskCourseData::SetControlCount(int32_t Value) {
+  clsVeskCourseDataImpl& d = ImplOf(*this);
   if (Value < 0 || Value > kMaxControlCount)
-    ThrowControlIndex(courseIndex_, "control count", Value);
-  controlNums_.assign(static_cast<size_t>(Value) + 1, 0);
-  controlCount_ = Value;
+    ThrowControlIndex(d.courseIndex_, "control count", Value);
+  d.controlNums_.assign(static_cast<size_t>(Value) + 1, 0);
+  d.controlCount_ = Value;
 }
 
 int32_t clsVeskCourseData::ControlNum(int32_t Index) const {
-  if (Index < 0) ThrowControlIndex(courseIndex_, "control index", Index);
+  const clsVeskCourseDataImpl& d = ImplOf(*this);
+  if (Index < 0) ThrowControlIndex(d.courseIndex_, "control index", Index);
   if (Index == 0) return kStartControl;
-  if (Index > controlCount_) return kFinishControl;
-  return controlNums_[static_cast<size_t>(Index)];
+  if (Index > d.controlCount_) return kFinishControl;
+  return d.controlNums_[static_cast<size_t>(Index)];
 }
 
 void clsVeskCourseData::SetControlNum(int32_t Index, int32_t Value) {
-  if (Index < 0) ThrowControlIndex(courseIndex_, "control index", Index);
-  if (Index > controlCount_) return;
-  if (controlNums_.empty())
-    ThrowControlIndex(courseIndex_, "control index (no controls yet)", Index);
-  controlNums_[static_cast<size_t>(Index)] = Value;
+  clsVeskCourseDataImpl& d = ImplOf(*this);
+  if (Index < 0) ThrowControlIndex(d.courseIndex_, "control index", Index);
+  if (Index > d.controlCount_) return;
+  if (d.controlNums_.empty())
+    ThrowControlIndex(d.courseIndex_, "control index (no controls yet)", Index);
+  d.controlNums_[static_cast<size_t>(Index)] = Value;
 }
 
 }  // namespace vesk

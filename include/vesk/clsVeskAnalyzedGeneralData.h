@@ -16,15 +16,16 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace vesk {
 
-class clsVeskAnalyzer;
-struct AnalysisTestPeer;
+class clsVeskAnalyzedGeneralDataImpl;
 
 class VESK_EXPORT clsVeskAnalyzedGeneralData {
  public:
+  clsVeskAnalyzedGeneralData(const clsVeskAnalyzedGeneralData&) = delete;
+  clsVeskAnalyzedGeneralData& operator=(const clsVeskAnalyzedGeneralData&) = delete;
+
   // Positions 1..kUpperLapRanks of each leg's lap-time order are kept.
   static constexpr int32_t kUpperLapRanks = 6;
 
@@ -35,39 +36,16 @@ class VESK_EXPORT clsVeskAnalyzedGeneralData {
   void SetUpperLapAverage(int32_t LegIndex, TimeValue Value);
   float LegLength(int32_t LegIndex) const;
   void SetLegLength(int32_t LegIndex, float Value);
-  TimeValue UpperLapTotal() const { return upperLapTotal_; }
-  void SetUpperLapTotal(TimeValue Value) { upperLapTotal_ = Value; }
+  TimeValue UpperLapTotal() const;
+  void SetUpperLapTotal(TimeValue Value);
   // The runner at RankIndex of leg LegIndex's lap-time order (1 = fastest), or nullptr.
   std::shared_ptr<clsVeskAnalyzedRunnerData> UpperLapObject(int32_t LegIndex,
                                                             int32_t RankIndex) const;
 
  private:
-  friend class clsVeskAnalyzer;
-  friend struct AnalysisTestPeer;
+  friend class clsVeskAnalyzedGeneralDataImpl;
 
   clsVeskAnalyzedGeneralData() = default;
-  static std::shared_ptr<clsVeskAnalyzedGeneralData> Create();
-
-  void AttachAnalyzer(const std::weak_ptr<clsVeskAnalyzer>& Analyzer) { analyzer_ = Analyzer; }
-  // Stores n and sizes every array to 0..n, all values 0 or none. A negative n counts as 0.
-  void SetLegCount(int32_t Value);
-  void SetUpperLapObject(int32_t LegIndex, int32_t RankIndex,
-                         std::shared_ptr<clsVeskAnalyzedRunnerData> Value);
-  // Upper-lap averages of the three fastest lap times per leg, their total, and the leg shares.
-  // Fails with the overflow error when a sum leaves the range of time values.
-  void CalcUpperLapAverage();
-
-  int32_t LegCount() const { return legCount_; }
-  size_t CheckedLeg(int32_t LegIndex) const;
-
-  std::weak_ptr<clsVeskAnalyzer> analyzer_;
-  int32_t legCount_ = 0;
-  // (leg count + 1) x (kUpperLapRanks + 1), row by leg.
-  std::vector<std::shared_ptr<clsVeskAnalyzedRunnerData>> upperLapObjects_;
-  std::vector<TimeValue> upperLapAverage_;
-  TimeValue upperLapTotal_ = 0;
-  std::vector<float> legLength_;
-  std::vector<float> legDifficulty_;
 };
 
 }  // namespace vesk

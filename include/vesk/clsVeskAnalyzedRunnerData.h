@@ -19,16 +19,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vesk {
 
-class clsVeskAnalyzer;
-class clsVeskAnalyzedGeneralData;
-struct AnalysisTestPeer;
+class clsVeskAnalyzedRunnerDataImpl;
 
 class VESK_EXPORT clsVeskAnalyzedRunnerData {
  public:
+  clsVeskAnalyzedRunnerData(const clsVeskAnalyzedRunnerData&) = delete;
+  clsVeskAnalyzedRunnerData& operator=(const clsVeskAnalyzedRunnerData&) = delete;
+
   int32_t SplitRank(int32_t Index) const;
   void SetSplitRank(int32_t Index, int32_t Value);
   std::string SplitRankToString(int32_t Index, bool UseHyphen = true,
@@ -55,26 +55,26 @@ class VESK_EXPORT clsVeskAnalyzedRunnerData {
   bool IsValidSplitTime(int32_t Index) const;
 
   // The rank within the data set, and the rank to display (the set's own or the lap data's).
-  const std::string& RankInDataSet() const { return rankInDataSet_; }
-  const std::string& Rank() const { return rank_; }
+  const std::string& RankInDataSet() const;
+  const std::string& Rank() const;
 
-  float CruiseSpeed() const { return cruiseSpeed_; }
-  void SetCruiseSpeed(float Value) { cruiseSpeed_ = Value; }
+  float CruiseSpeed() const;
+  void SetCruiseSpeed(float Value);
   std::string CruiseSpeedToString(std::string_view FormatExpression = "#0",
                                   std::string_view NoDataValue = "-",
                                   std::string_view SkipValue = "+") const;
-  float FirstHalfCruiseSpeed() const { return firstHalfCruiseSpeed_; }
-  void SetFirstHalfCruiseSpeed(float Value) { firstHalfCruiseSpeed_ = Value; }
+  float FirstHalfCruiseSpeed() const;
+  void SetFirstHalfCruiseSpeed(float Value);
   std::string FirstHalfCruiseSpeedToString(std::string_view FormatExpression = "#0",
                                            std::string_view NoDataValue = "-",
                                            std::string_view SkipValue = "+") const;
-  float SecondHalfCruiseSpeed() const { return secondHalfCruiseSpeed_; }
-  void SetSecondHalfCruiseSpeed(float Value) { secondHalfCruiseSpeed_ = Value; }
+  float SecondHalfCruiseSpeed() const;
+  void SetSecondHalfCruiseSpeed(float Value);
   std::string SecondHalfCruiseSpeedToString(std::string_view FormatExpression = "#0",
                                             std::string_view NoDataValue = "-",
                                             std::string_view SkipValue = "+") const;
-  float TotalTimeRelative() const { return totalTimeRelative_; }
-  void SetTotalTimeRelative(float Value) { totalTimeRelative_ = Value; }
+  float TotalTimeRelative() const;
+  void SetTotalTimeRelative(float Value);
   std::string TotalTimeRelativeToString(std::string_view FormatExpression = "#0",
                                         std::string_view NoDataValue = "-",
                                         std::string_view SkipValue = "+") const;
@@ -119,19 +119,19 @@ class VESK_EXPORT clsVeskAnalyzedRunnerData {
                                bool Compact = false, std::string_view NoDataValue = "-",
                                std::string_view SkipValue = "+",
                                std::string_view DisqValue = "X") const;
-  TimeValue MissTimeTotal() const { return missTimeTotal_; }
-  void SetMissTimeTotal(TimeValue Value) { missTimeTotal_ = Value; }
+  TimeValue MissTimeTotal() const;
+  void SetMissTimeTotal(TimeValue Value);
   std::string MissTimeTotalToString(std::string_view FormatExpression = "h\\:nn\\:ss",
                                     bool Compact = false, std::string_view NoDataValue = "-",
                                     std::string_view SkipValue = "+",
                                     std::string_view DisqValue = "X") const;
-  float MissRate() const { return missRate_; }
-  void SetMissRate(float Value) { missRate_ = Value; }
+  float MissRate() const;
+  void SetMissRate(float Value);
   std::string MissRateToString(std::string_view FormatExpression = "#0",
                                std::string_view NoDataValue = "-",
                                std::string_view SkipValue = "+") const;
-  TimeValue TotalTimeWithoutMiss() const { return totalTimeWithoutMiss_; }
-  void SetTotalTimeWithoutMiss(TimeValue Value) { totalTimeWithoutMiss_ = Value; }
+  TimeValue TotalTimeWithoutMiss() const;
+  void SetTotalTimeWithoutMiss(TimeValue Value);
   std::string TotalTimeWithoutMissToString(std::string_view FormatExpression = "h\\:nn\\:ss",
                                            bool Compact = false, std::string_view NoDataValue = "-",
                                            std::string_view SkipValue = "+",
@@ -141,70 +141,18 @@ class VESK_EXPORT clsVeskAnalyzedRunnerData {
   const std::string& ClubName() const;
   // The record's own result text and key: the runner's, or the final split time for a runner
   // without a result whose splits are complete.
-  const std::string& Result() const { return result_; }
-  double ResultSortKey() const { return resultSortKey_; }
+  const std::string& Result() const;
+  double ResultSortKey() const;
   // The runner's rank text from the lap data.
   const std::string& ResultRank() const;
   TimeValue StartTime() const;
   // The runner record itself.
-  const std::shared_ptr<clsVeskRunnerData>& OtherData() const { return runner_; }
+  const std::shared_ptr<clsVeskRunnerData>& OtherData() const;
 
  private:
-  friend class clsVeskAnalyzer;
-  friend class clsVeskAnalyzedGeneralData;
-  friend struct AnalysisTestPeer;
+  friend class clsVeskAnalyzedRunnerDataImpl;
 
   clsVeskAnalyzedRunnerData() = default;
-  static std::shared_ptr<clsVeskAnalyzedRunnerData> Create();
-
-  // Stores the runner and copies its result text and key.
-  void AttachRunner(const std::shared_ptr<clsVeskRunnerData>& Runner);
-  // Sizes every array to 0..the runner's LegCount: 0 or false, miss times -10 from index 1.
-  void PrepareLegs();
-  void SetTotalLapFrom(int32_t Index, int32_t Value);
-  void SetTotalLapTo(int32_t Index, int32_t Value);
-  void SetValidLapTime(int32_t Index, bool Value);
-  void SetValidSplitTime(int32_t Index, bool Value);
-  void SetRankInDataSet(std::string_view Value) { rankInDataSet_.assign(Value); }
-  void SetRank(std::string_view Value) { rank_.assign(Value); }
-  // Stores Text unchanged and derives the record's sort key from it (the runner's key when Text is
-  // the runner's own result).
-  void SetResult(std::string_view Text);
-
-  // The values of one leg, kept together: the analysis reads them leg by leg across the set.
-  struct LegValues {
-    TimeValue splitTime = 0;
-    TimeValue modifiedLapTime = 0;
-    TimeValue modifiedSplitTime = 0;
-    TimeValue missTime = -10;
-    int32_t lapRank = 0;
-    int32_t splitRank = 0;
-    int32_t modifiedLapRank = 0;
-    int32_t modifiedSplitRank = 0;
-    int32_t totalLapFrom = 0;
-    int32_t totalLapTo = 0;
-    float lapRelative = 0;
-    bool isValidLapTime = false;
-    bool isValidSplitTime = false;
-  };
-
-  int32_t LegCount() const { return legCount_; }
-  size_t Checked(int32_t Index, const char* what) const;
-
-  std::shared_ptr<clsVeskRunnerData> runner_;
-  int32_t legCount_ = 0;
-  std::string result_;
-  double resultSortKey_ = 0;
-  std::string rank_;
-  std::string rankInDataSet_;
-  std::vector<LegValues> legs_;  // indices 0..legCount_
-  TimeValue missTimeTotal_ = -10;
-  float missRate_ = 0;
-  TimeValue totalTimeWithoutMiss_ = 0;
-  float totalTimeRelative_ = 0;
-  float cruiseSpeed_ = 0;
-  float firstHalfCruiseSpeed_ = 0;
-  float secondHalfCruiseSpeed_ = 0;
 };
 
 }  // namespace vesk

@@ -34,17 +34,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vesk {
 
-class clsVeskSystem;
-class clsVeskSegmentData;
-class CclsSort;
-struct AnalysisTestPeer;
+class clsVeskAnalyzerImpl;
 
 class VESK_EXPORT clsVeskAnalyzer : public std::enable_shared_from_this<clsVeskAnalyzer> {
  public:
+  clsVeskAnalyzer(const clsVeskAnalyzer&) = delete;
+  clsVeskAnalyzer& operator=(const clsVeskAnalyzer&) = delete;
+
   // File-name form of the set's name, for naming output files.
   std::string DataSetFileName;
   // True when the set mixes classes or was named through SetDataSetName.
@@ -56,7 +55,7 @@ class VESK_EXPORT clsVeskAnalyzer : public std::enable_shared_from_this<clsVeskA
   int32_t CutOffRank = 0;  // descriptor only
 
   // The log of what was added, shared (not a copy).
-  const std::shared_ptr<VeskObjectKeyList>& ContentsKey() const { return contentsKey_; }
+  const std::shared_ptr<VeskObjectKeyList>& ContentsKey() const;
   // Replays Keys in order (class, course and runner keys; others are ignored) without clearing the
   // set first; the replayed operations log their own keys. Keys may be this analyzer's own list:
   // only the keys it held at the call are replayed. The first failure is reported.
@@ -76,18 +75,18 @@ class VESK_EXPORT clsVeskAnalyzer : public std::enable_shared_from_this<clsVeskA
   // Adds every class that runs course CourseNum; a number below 1 does nothing.
   void AddCourse(int32_t CourseNum);
 
-  bool IsExecuted() const { return executed_; }
+  bool IsExecuted() const;
   void Clear();
 
-  int32_t Count() const { return static_cast<int32_t>(selected_.size()); }
+  int32_t Count() const;
   // The record at Index (1-based) of the selected set, or nullptr.
   std::shared_ptr<clsVeskAnalyzedRunnerData> Item(int32_t Index) const;
-  int32_t FullSetCount() const { return static_cast<int32_t>(full_.size()); }
+  int32_t FullSetCount() const;
   // The record at Index (1-based) of the full set, or nullptr.
   std::shared_ptr<clsVeskAnalyzedRunnerData> FullSetItem(int32_t Index) const;
-  const std::shared_ptr<clsVeskAnalyzedGeneralData>& GeneralData() const { return generalData_; }
+  const std::shared_ptr<clsVeskAnalyzedGeneralData>& GeneralData() const;
 
-  const std::string& DataSetName() const { return dataSetName_; }
+  const std::string& DataSetName() const;
   // Stores the name, makes DataSetFileName its file-name form and sets DataSetIsMix.
   void SetDataSetName(std::string_view Value);
 
@@ -104,37 +103,9 @@ class VESK_EXPORT clsVeskAnalyzer : public std::enable_shared_from_this<clsVeskA
   void SelectNone();
 
  private:
-  friend class clsVeskSystem;
-  friend class clsVeskSegmentData;
-  friend struct AnalysisTestPeer;
-
-  using RecordPtr = std::shared_ptr<clsVeskAnalyzedRunnerData>;
+  friend class clsVeskAnalyzerImpl;
 
   clsVeskAnalyzer() = default;
-  static std::shared_ptr<clsVeskAnalyzer> Create();
-
-  void SetSystemObject(const std::shared_ptr<clsVeskSystem>& System) { system_ = System; }
-  std::shared_ptr<clsVeskSystem> System() const;
-  void AppendKey(int32_t ObjectType, VeskObjectKeyValue Key);
-  template <class Id>
-  void AddClassById(const Id& ClassID);
-
-  // Fails with subscript-out-of-range when a record has fewer legs than LegCount.
-  void CheckRecordLegs(int32_t LegCount, const char* operation) const;
-  void RankResults(CclsSort& sorter);
-  void RankLaps(CclsSort& sorter, int32_t legs);
-  void RankSplits(CclsSort& sorter, int32_t legs);
-  bool ModifyLapTimes(int32_t legs);
-  void RankModifiedTimes(CclsSort& sorter, int32_t legs, bool spans);
-  void EstimateMistakes(CclsSort& sorter, int32_t legs);
-
-  std::weak_ptr<clsVeskSystem> system_;
-  std::shared_ptr<VeskObjectKeyList> contentsKey_ = std::make_shared<VeskObjectKeyList>();
-  std::vector<RecordPtr> selected_;
-  std::vector<RecordPtr> full_;
-  std::shared_ptr<clsVeskAnalyzedGeneralData> generalData_;
-  std::string dataSetName_;
-  bool executed_ = false;
 };
 
 }  // namespace vesk

@@ -17,22 +17,23 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vesk {
 
-class clsVeskSystem;
-class clsVeskFileManager;
+class clsVeskClassDataImpl;
 
 class VESK_EXPORT clsVeskClassData {
  public:
+  clsVeskClassData(const clsVeskClassData&) = delete;
+  clsVeskClassData& operator=(const clsVeskClassData&) = delete;
+
   int32_t ControlCount = 0;  // controls of the class's course
   int32_t CourseNum = 0;     // course the class runs; 0: none
   int32_t Length = 0;        // metres
   int32_t Climb = 0;         // metres
   int32_t CutOffRank = 0;    // rank limit, copied into analyses and result sets of the class
 
-  const std::string& ClassName() const { return className_; }
+  const std::string& ClassName() const;
   // "length 4500m climb 120m" in the user's language; empty when Length is 0.
   std::string ClassInfo() const;
   // Stores the file-name form of Text as the explicit file name; the text "0" is ignored.
@@ -54,29 +55,15 @@ class VESK_EXPORT clsVeskClassData {
   void ClearLap();
   // The runner at Index, or nullptr when Index is outside 1..LapCount.
   std::shared_ptr<clsVeskRunnerData> LapData(int32_t Index) const;
-  int32_t LapCount() const { return static_cast<int32_t>(runners_.size()); }
+  int32_t LapCount() const;
   // Orders the runners by ResultSortKey, ascending; runners with equal keys come out in the reverse
   // of their previous order.
   void SortLap();
 
  private:
-  friend class clsVeskSystem;
-  friend class clsVeskFileManager;
+  friend class clsVeskClassDataImpl;
 
   clsVeskClassData() = default;
-  static std::shared_ptr<clsVeskClassData> Create();
-
-  void SetSystemObject(const std::shared_ptr<clsVeskSystem>& System) { parent_ = System; }
-  void SetClassName(std::string_view Value);
-  int32_t DrawSerialNumber() const;
-  // The first runner AddLapObject merges Incoming into, or nullptr.
-  clsVeskRunnerData* FindMatch(const clsVeskRunnerData& Incoming, int32_t LapFileLoadMode) const;
-
-  std::weak_ptr<clsVeskSystem> parent_;
-  std::string className_;
-  std::string defaultFileName_;
-  std::string explicitFileName_;
-  std::vector<std::shared_ptr<clsVeskRunnerData>> runners_;
 };
 
 }  // namespace vesk

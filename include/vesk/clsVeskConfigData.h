@@ -14,10 +14,11 @@
 
 #include <vesk/Export.h>
 
-#include <memory>
 #include <string>
 
 namespace vesk {
+
+class clsVeskConfigDataImpl;
 
 class VESK_EXPORT clsVeskConfigData {
  public:
@@ -30,9 +31,10 @@ class VESK_EXPORT clsVeskConfigData {
   void SetValue(const std::string& Item, const std::string& NewValue);
 
  private:
+  // The system root makes the store (foundation/ConfigDataFactory.h).
+  friend class clsVeskConfigDataImpl;
+
   clsVeskConfigData() = default;
-  // The system root makes the store through this internal factory (foundation/ConfigDataFactory.h).
-  friend std::shared_ptr<clsVeskConfigData> NewConfigData();
 };
 
 }  // namespace vesk

@@ -7,13 +7,10 @@
 #include <vesk/Export.h>
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace vesk {
 
-class clsVeskSystem;
-class clsVeskFileManager;
+class clsVeskCourseDataImpl;
 
 class VESK_EXPORT clsVeskCourseData {
  public:
@@ -22,9 +19,12 @@ class VESK_EXPORT clsVeskCourseData {
   static constexpr int32_t kStartControl = 0;
   static constexpr int32_t kFinishControl = 9999;
 
-  int32_t CourseIndex() const { return courseIndex_; }
-  void SetCourseIndex(int32_t Value) { courseIndex_ = Value; }
-  int32_t ControlCount() const { return controlCount_; }
+  clsVeskCourseData(const clsVeskCourseData&) = delete;
+  clsVeskCourseData& operator=(const clsVeskCourseData&) = delete;
+
+  int32_t CourseIndex() const;
+  void SetCourseIndex(int32_t Value);
+  int32_t ControlCount() const;
   // Sets the control count; every control number reads 0 afterwards. A count below 0 or above
   // kMaxControlCount fails with the subscript-out-of-range error and changes nothing.
   void SetControlCount(int32_t Value);
@@ -36,17 +36,9 @@ class VESK_EXPORT clsVeskCourseData {
   void SetControlNum(int32_t Index, int32_t Value);
 
  private:
-  friend class clsVeskSystem;
-  friend class clsVeskFileManager;
+  friend class clsVeskCourseDataImpl;
 
   clsVeskCourseData() = default;
-  static std::shared_ptr<clsVeskCourseData> Create() {
-    return std::shared_ptr<clsVeskCourseData>(new clsVeskCourseData());
-  }
-
-  int32_t courseIndex_ = 0;
-  int32_t controlCount_ = 0;
-  std::vector<int32_t> controlNums_;  // empty until the control count is first set
 };
 
 }  // namespace vesk

@@ -6,13 +6,12 @@
 #include <vesk/Export.h>
 #include <vesk/VeskLapTimeConst.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace vesk {
 
-class clsVeskSystem;
+class clsVeskEventDataImpl;
 
 class VESK_EXPORT clsVeskEventData {
  public:
@@ -31,12 +30,9 @@ class VESK_EXPORT clsVeskEventData {
   std::string EventDateToString(std::string_view FormatExpression = "Long Date") const;
 
  private:
-  friend class clsVeskSystem;
+  friend class clsVeskEventDataImpl;
 
   clsVeskEventData() = default;
-  static std::shared_ptr<clsVeskEventData> Create() {
-    return std::shared_ptr<clsVeskEventData>(new clsVeskEventData());
-  }
 };
 
 }  // namespace vesk

@@ -17,17 +17,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace vesk {
 
-class clsVeskSystem;
-class clsVeskClassData;
-class XmlNode;
-struct FileManagerTestPeer;
+class clsVeskFileManagerImpl;
 
 class VESK_EXPORT clsVeskFileManager {
  public:
+  clsVeskFileManager(const clsVeskFileManager&) = delete;
+  clsVeskFileManager& operator=(const clsVeskFileManager&) = delete;
+
   // Reads the lap data file FileName, or the document text FileData when that is not empty
   // (FileName then only names it). In VESK_LOADMODE_NORMAL the root is cleared first.
   bool LoadLapFile(const std::string& FileName, int32_t LapFileType = VESK_FILETYPE_AUTODETECT,
@@ -41,29 +40,9 @@ class VESK_EXPORT clsVeskFileManager {
   void Disconnect(const std::shared_ptr<clsVeskFileManagerEvents>& Handler);
 
  private:
-  friend class clsVeskSystem;
-  friend struct FileManagerTestPeer;
+  friend class clsVeskFileManagerImpl;
 
   clsVeskFileManager() = default;
-  static std::shared_ptr<clsVeskFileManager> Create();
-
-  void SetSystemObject(const std::shared_ptr<clsVeskSystem>& System) { system_ = System; }
-  int32_t DetectLapFileType(const std::string& FileName);
-  bool LoadTolvaro2File(const std::string& FileName, int32_t LoadMode, const std::string& FileData);
-  bool SaveTolvaro2File(const std::string& FileName, int32_t SaveMode);
-
-  void ReadDocument(clsVeskSystem& system, const XmlNode& root, int32_t LoadMode);
-  void ReadClass(clsVeskSystem& system, const XmlNode& element, int32_t LoadMode);
-  void ReadCourse(clsVeskSystem& system, const XmlNode& element);
-  std::string BuildDocument(clsVeskSystem& system, int32_t SaveMode) const;
-
-  void RaiseLoadStart();
-  void RaiseProgress(int32_t Percent);
-  void RaiseLoadFinish(bool SuccessFlag);
-  std::vector<std::shared_ptr<clsVeskFileManagerEvents>> LiveHandlers();
-
-  std::weak_ptr<clsVeskSystem> system_;
-  std::vector<std::weak_ptr<clsVeskFileManagerEvents>> handlers_;
 };
 
 }  // namespace vesk

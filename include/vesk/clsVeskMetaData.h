@@ -6,12 +6,11 @@
 #include <vesk/Export.h>
 #include <vesk/VeskLapTimeConst.h>
 
-#include <memory>
 #include <string>
 
 namespace vesk {
 
-class clsVeskSystem;
+class clsVeskMetaDataImpl;
 
 class VESK_EXPORT clsVeskMetaData {
  public:
@@ -23,12 +22,9 @@ class VESK_EXPORT clsVeskMetaData {
   std::string LastUpdateUserName;
 
  private:
-  friend class clsVeskSystem;
+  friend class clsVeskMetaDataImpl;
 
   clsVeskMetaData() = default;
-  static std::shared_ptr<clsVeskMetaData> Create() {
-    return std::shared_ptr<clsVeskMetaData>(new clsVeskMetaData());
-  }
 };
 
 }  // namespace vesk

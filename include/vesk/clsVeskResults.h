@@ -22,13 +22,12 @@
 
 namespace vesk {
 
-class clsVeskSystem;
-class clsVeskSegmentData;
-class CclsSort;
+class clsVeskResultsImpl;
 
 class VESK_EXPORT clsVeskResults {
  public:
-  ~clsVeskResults();
+  clsVeskResults(const clsVeskResults&) = delete;
+  clsVeskResults& operator=(const clsVeskResults&) = delete;
 
   std::string DataSetFileName;
   bool DataSetIsMix = false;
@@ -37,7 +36,7 @@ class VESK_EXPORT clsVeskResults {
   int32_t Climb = 0;
   int32_t CutOffRank = 0;
 
-  const std::shared_ptr<VeskObjectKeyList>& ContentsKey() const { return contentsKey_; }
+  const std::shared_ptr<VeskObjectKeyList>& ContentsKey() const;
   // Replays Keys in order without clearing first (see clsVeskAnalyzer::SetContentsKey).
   void SetContentsKey(const std::shared_ptr<VeskObjectKeyList>& Keys);
   std::string ClassInfo() const;
@@ -63,9 +62,9 @@ class VESK_EXPORT clsVeskResults {
   // any CalcRank. An Index outside 1..Count fails with subscript-out-of-range.
   std::string RankInDataSet(int32_t Index) const;
   // True when at least half the data set carried an official rank at the last CalcRank.
-  bool RankIsAvalilable() const { return rankIsAvailable_; }
+  bool RankIsAvalilable() const;
 
-  const std::string& DataSetName() const { return dataSetName_; }
+  const std::string& DataSetName() const;
   void SetDataSetName(std::string_view Value);
 
   // Inserts every full-set runner with that serial number into the data set (again, if present).
@@ -74,23 +73,9 @@ class VESK_EXPORT clsVeskResults {
   void SelectNone();
 
  private:
-  friend class clsVeskSystem;
-  friend class clsVeskSegmentData;
+  friend class clsVeskResultsImpl;
 
-  clsVeskResults();
-  static std::shared_ptr<clsVeskResults> Create();
-
-  void SetSystemObject(const std::shared_ptr<clsVeskSystem>& System) { system_ = System; }
-  std::shared_ptr<clsVeskSystem> System() const;
-  template <class Id>
-  void AddClassById(const Id& ClassID);
-
-  std::weak_ptr<clsVeskSystem> system_;
-  std::shared_ptr<VeskObjectKeyList> contentsKey_ = std::make_shared<VeskObjectKeyList>();
-  std::unique_ptr<CclsSort> dataSet_;
-  std::unique_ptr<CclsSort> fullSet_;
-  std::string dataSetName_;
-  bool rankIsAvailable_ = false;
+  clsVeskResults() = default;
 };
 
 }  // namespace vesk

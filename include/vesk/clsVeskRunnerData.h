@@ -16,18 +16,22 @@
 #include <vesk/VeskLapTimeConst.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vesk {
 
-class clsVeskClassData;
-class clsVeskSystem;
-class clsVeskSegmentData;
+struct clsVeskRunnerDataImpl;
 
 class VESK_EXPORT clsVeskRunnerData {
  public:
+  clsVeskRunnerData();
+  // A copy holds the same values and its own lap storage.
+  clsVeskRunnerData(const clsVeskRunnerData& Other);
+  clsVeskRunnerData& operator=(const clsVeskRunnerData& Other);
+  ~clsVeskRunnerData();
+
   // Legs beyond this number cannot be stored; no course has that many controls.
   static constexpr int32_t kMaxLegCount = 10000;
 
@@ -43,8 +47,8 @@ class VESK_EXPORT clsVeskRunnerData {
   std::string Sex;
 
   // Unique within one root; 0 until the runner joins a class.
-  int32_t SerialNum() const { return serialNum_; }
-  const std::string& ClassName() const { return className_; }
+  int32_t SerialNum() const;
+  const std::string& ClassName() const;
 
   // The time of leg Index; 0 for an Index above the leg count. A negative Index, or Index 0 while
   // no lap storage exists, fails with the subscript-out-of-range error.
@@ -60,30 +64,20 @@ class VESK_EXPORT clsVeskRunnerData {
   // Sets the leg count and discards every stored lap time. A count below 0 or above kMaxLegCount
   // fails with the subscript-out-of-range error.
   void SetLegCount(int32_t Value);
-  int32_t LegCount() const { return legCount_; }
+  int32_t LegCount() const;
 
   // The result text as stored: made half-width and upper case.
-  const std::string& Result() const { return result_; }
+  const std::string& Result() const;
   // Stores the normalised text and derives the sort key; never fails.
   void SetResult(std::string_view Text);
-  double ResultSortKey() const { return resultSortKey_; }
+  double ResultSortKey() const;
 
   std::string StartTimeToString() const;
 
  private:
-  friend class clsVeskClassData;
-  friend class clsVeskSystem;
-  friend class clsVeskSegmentData;
+  friend struct clsVeskRunnerDataImpl;
 
-  void SetSerialNum(int32_t Value) { serialNum_ = Value; }
-  void SetClassName(std::string_view Value) { className_.assign(Value); }
-
-  int32_t serialNum_ = 0;
-  std::string className_;
-  int32_t legCount_ = 0;
-  std::vector<TimeValue> lapTimes_;  // empty until the storage exists, else legCount_ + 1 entries
-  std::string result_;
-  double resultSortKey_ = 98;
+  std::unique_ptr<clsVeskRunnerDataImpl> impl_;
 };
 
 }  // namespace vesk

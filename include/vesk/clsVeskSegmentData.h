@@ -13,23 +13,24 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace vesk {
 
-class clsVeskSystem;
-class clsVeskRunnerData;
 class clsVeskAnalyzer;
 class clsVeskResults;
+class clsVeskSegmentDataImpl;
 
 class VESK_EXPORT clsVeskSegmentData {
  public:
+  clsVeskSegmentData(const clsVeskSegmentData&) = delete;
+  clsVeskSegmentData& operator=(const clsVeskSegmentData&) = delete;
+
   // Readable and replaceable by callers; created empty with the segment.
   std::shared_ptr<KeyedList<std::string>> TargetClassList =
       std::make_shared<KeyedList<std::string>>();
 
-  int32_t ControlCount() const { return controlCount_; }
-  const std::string& SegmentName() const { return segmentName_; }
+  int32_t ControlCount() const;
+  const std::string& SegmentName() const;
 
   // A new data set holding every runner of the segment's classes (only those whose Sex is exactly
   // SexOption, unless it is empty) with the laps of the segment alone, named after the segment.
@@ -38,24 +39,9 @@ class VESK_EXPORT clsVeskSegmentData {
   std::shared_ptr<clsVeskResults> Results(const std::string& SexOption = std::string()) const;
 
  private:
-  friend class clsVeskSystem;
+  friend class clsVeskSegmentDataImpl;
 
   clsVeskSegmentData() = default;
-  static std::shared_ptr<clsVeskSegmentData> Create() {
-    return std::shared_ptr<clsVeskSegmentData>(new clsVeskSegmentData());
-  }
-
-  void SetSystemObject(const std::shared_ptr<clsVeskSystem>& System) { parent_ = System; }
-  void SetControlCount(int32_t Value) { controlCount_ = Value; }
-  void SetSegmentName(std::string_view Value) { segmentName_.assign(Value); }
-  // A copy of Source holding its laps FirstLeg..FirstLeg + ControlCount (same serial number).
-  static std::shared_ptr<clsVeskRunnerData> MakeSegmentRunner(const clsVeskRunnerData& Source,
-                                                              int32_t FirstLeg,
-                                                              int32_t ControlCount);
-
-  std::weak_ptr<clsVeskSystem> parent_;
-  int32_t controlCount_ = 0;
-  std::string segmentName_;
 };
 
 }  // namespace vesk

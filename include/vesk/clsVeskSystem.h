@@ -28,14 +28,15 @@
 
 namespace vesk {
 
-class clsVeskFileManager;
 class clsVeskAnalyzer;
 class clsVeskResults;
-struct ObjectModelTestPeer;
+class clsVeskSystemImpl;
 
 class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSystem> {
  public:
   static std::shared_ptr<clsVeskSystem> Create();
+  clsVeskSystem(const clsVeskSystem&) = delete;
+  clsVeskSystem& operator=(const clsVeskSystem&) = delete;
 
   // Remembers the host's main window; nullptr is ignored and the previous reference stays.
   void SetMainFormObject(std::shared_ptr<void> Value);
@@ -43,13 +44,13 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   // when the counter stands at its maximum, which it keeps.
   int32_t NewRunnerSerialNumber();
   // The last failure the file manager recorded.
-  const std::string& ErrorComment() const { return errorComment_; }
-  std::shared_ptr<clsVeskEventData> EventData() const { return eventData_; }
+  const std::string& ErrorComment() const;
+  std::shared_ptr<clsVeskEventData> EventData() const;
   // The file manager, made once with the root; it loads into and saves from this root.
-  std::shared_ptr<clsVeskFileManager> FileControl() const { return fileManager_; }
+  std::shared_ptr<clsVeskFileManager> FileControl() const;
   // The settings store, made once with the root; it survives Clear.
-  std::shared_ptr<clsVeskConfigData> ConfigControl() const { return configData_; }
-  std::shared_ptr<clsVeskMetaData> MetaData() const { return metaData_; }
+  std::shared_ptr<clsVeskConfigData> ConfigControl() const;
+  std::shared_ptr<clsVeskMetaData> MetaData() const;
 
   // The class named ClassName (case ignored), or a new one appended under that name.
   std::shared_ptr<clsVeskClassData> NewClass(const std::string& ClassName);
@@ -63,7 +64,7 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   std::shared_ptr<clsVeskClassData> ClassData(int32_t ClassID) const;
   // The class named ClassID (case ignored), or nullptr.
   std::shared_ptr<clsVeskClassData> ClassData(const std::string& ClassID) const;
-  int32_t ClassCount() const { return classes_.Count(); }
+  int32_t ClassCount() const;
   bool IsClassExists(const std::string& ClassName) const;
 
   // The course with that index, or a new one appended under it.
@@ -74,7 +75,7 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   std::shared_ptr<clsVeskCourseData> CourseData(int32_t CourseID) const;
   // The course stored under the key CourseID (its index in decimal), or nullptr.
   std::shared_ptr<clsVeskCourseData> CourseData(const std::string& CourseID) const;
-  int32_t CourseCount() const { return courses_.Count(); }
+  int32_t CourseCount() const;
   // Empties the course list and the segment list.
   void ClearCourse();
   bool IsCourseExists(int32_t CourseIndex) const;
@@ -103,7 +104,7 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   // The segment at Index (1..SegmentCount); other indices fail with the subscript-out-of-range
   // error.
   std::shared_ptr<clsVeskSegmentData> SegmentData(int32_t Index) const;
-  int32_t SegmentCount() const { return segments_.Count(); }
+  int32_t SegmentCount() const;
   // Rebuilds the segment list from the current courses and classes.
   void MakeSegmentSet();
 
@@ -114,8 +115,8 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   // "2.00 ( Build 0 )", or "2.00" without the build.
   static std::string Version(bool WithTestBuild = true);
 
-  const std::string& FileName() const { return fileName_; }
-  void SetFileName(std::string_view Value) { fileName_.assign(Value); }
+  const std::string& FileName() const;
+  void SetFileName(std::string_view Value);
   // The file date as the locale's general date text.
   std::string FileDate() const;
   // Reads Text as a date and time; a text that is none fails with the type-mismatch error and the
@@ -123,30 +124,9 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
   void SetFileDate(std::string_view Text);
 
  private:
-  friend class clsVeskFileManager;
-  friend struct ObjectModelTestPeer;
+  friend class clsVeskSystemImpl;
 
   clsVeskSystem() = default;
-
-  void SetErrorComment(std::string_view Value) { errorComment_.assign(Value); }
-  // Appends a class built elsewhere under its name; false (nothing added) when the name is taken.
-  bool AddClassObject(const std::shared_ptr<clsVeskClassData>& ClassData);
-  // Appends a course built elsewhere under its index; false (nothing added) when the index is
-  // taken.
-  bool AddCourseObject(const std::shared_ptr<clsVeskCourseData>& CourseData);
-
-  KeyedList<std::shared_ptr<clsVeskClassData>> classes_;
-  KeyedList<std::shared_ptr<clsVeskCourseData>> courses_;
-  KeyedList<std::shared_ptr<clsVeskSegmentData>> segments_;
-  std::shared_ptr<clsVeskEventData> eventData_;
-  std::shared_ptr<clsVeskMetaData> metaData_;
-  std::shared_ptr<clsVeskConfigData> configData_;
-  std::shared_ptr<clsVeskFileManager> fileManager_;
-  std::shared_ptr<void> mainForm_;
-  std::string errorComment_;
-  int32_t serialCounter_ = 0;
-  std::string fileName_;
-  TimeValue fileDate_ = 0;
 };
 
 }  // namespace vesk

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/clsVeskAnalyzedRunnerDataImpl.h"
 #include "testutil.h"
 
 namespace vesk {
@@ -20,13 +21,13 @@ namespace vesk {
 struct AnalysisTestPeer {
   static std::shared_ptr<clsVeskAnalyzedRunnerData> Record(
       const std::shared_ptr<clsVeskRunnerData>& Runner) {
-    auto record = clsVeskAnalyzedRunnerData::Create();
+    auto record = NewAnalyzedRunnerData();
     record->AttachRunner(Runner);
     record->PrepareLegs();
     return record;
   }
   static void SetResult(clsVeskAnalyzedRunnerData& Record, const std::string& Text) {
-    Record.SetResult(Text);
+    ImplOf(Record).SetResult(Text);
   }
 };
 

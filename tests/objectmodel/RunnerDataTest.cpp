@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <vesk/clsVeskRunnerData.h>
+#include <vesk/clsVeskSystem.h>
 
 #include <memory>
 #include <string>
@@ -116,6 +117,60 @@ TEST(RunnerDataTest, TimesAsText) {
   EXPECT_EQ(runner.StartTimeToString(), "");
   runner.StartTime = 0.5;
   EXPECT_EQ(runner.StartTimeToString(), "12:00:00");
+}
+
+// A copy is a record of its own: every value comes along, with the serial number and class name the
+// class gave, and a change to one record leaves the other as it was.
+TEST(RunnerDataTest, CopiesHoldTheirOwnValues) {
+  auto root = clsVeskSystem::Create();
+  std::shared_ptr<clsVeskRunnerData> original = root->NewClass("M21")->AddLap();
+  original->RunnerName = "Ann";
+  original->ClubName = "OK Lynx";
+  original->Rank = "1";
+  original->StartNumber = 7;
+  original->Ecard = 1234;
+  original->StartTime = 0.5;
+  original->RankFix = "x";
+  original->Seed = "2";
+  original->Age = "21";
+  original->Sex = "F";
+  original->SetLegCount(2);
+  original->SetLapTime(1, 60 * kOneSecond);
+  original->SetResult("dnf");
+
+  const auto expectLikeOriginal = [](const clsVeskRunnerData& r, const char* which) {
+    SCOPED_TRACE(which);
+    EXPECT_EQ(r.RunnerName, "Ann");
+    EXPECT_EQ(r.ClubName, "OK Lynx");
+    EXPECT_EQ(r.Rank, "1");
+    EXPECT_EQ(r.StartNumber, 7);
+    EXPECT_EQ(r.Ecard, 1234);
+    EXPECT_EQ(r.StartTime, 0.5);
+    EXPECT_EQ(r.RankFix, "x");
+    EXPECT_EQ(r.Seed, "2");
+    EXPECT_EQ(r.Age, "21");
+    EXPECT_EQ(r.Sex, "F");
+    EXPECT_EQ(r.SerialNum(), 1);
+    EXPECT_EQ(r.ClassName(), "M21");
+    EXPECT_EQ(r.LegCount(), 2);
+    EXPECT_EQ(r.LapTime(1), 60 * kOneSecond);
+    EXPECT_EQ(r.Result(), "DNF");
+    EXPECT_EQ(r.ResultSortKey(), 90);
+  };
+
+  clsVeskRunnerData copy(*original);
+  expectLikeOriginal(copy, "copy");
+  clsVeskRunnerData assigned;
+  assigned = *original;
+  expectLikeOriginal(assigned, "assigned");
+
+  copy.RunnerName = "Bea";
+  copy.SetLapTime(3, 5 * kOneSecond);
+  copy.SetResult("P3");
+  assigned.SetLegCount(0);
+  expectLikeOriginal(*original, "original");
+  EXPECT_EQ(copy.LegCount(), 3);
+  EXPECT_EQ(copy.ResultSortKey(), 3);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// The private state of an analysis data set (clsVeskAnalyzer): the root and contents log it shares
+// in kind with result sets (DataSetState), the selected and full sets of records, the per-leg
+// values and the executed flag, and the passes of the analysis (AnalyzerExecute.cpp). Every
+// analyzer is made as this derived object (NewBoundAnalyzer), so the library reaches its state
+// through ImplOf without a further pointer.
+#pragma once
+
+#include <vesk/clsVeskAnalyzer.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "analysis/DataSetIntake.h"
+#include "analysis/clsVeskAnalyzedGeneralDataImpl.h"
+#include "analysis/clsVeskAnalyzedRunnerDataImpl.h"
+
+namespace vesk {
+
+class CclsSort;
+
+class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
+ public:
+  using RecordPtr = std::shared_ptr<clsVeskAnalyzedRunnerData>;
+
+  // Fails with subscript-out-of-range when a record has fewer legs than LegCount.
+  void CheckRecordLegs(int32_t LegCount, const char* operation) const;
+  void RankResults(CclsSort& sorter);
+  void RankLaps(CclsSort& sorter, int32_t legs);
+  void RankSplits(CclsSort& sorter, int32_t legs);
+  bool ModifyLapTimes(int32_t legs);
+  void RankModifiedTimes(CclsSort& sorter, int32_t legs, bool spans);
+  void EstimateMistakes(CclsSort& sorter, int32_t legs);
+
+  clsVeskAnalyzedGeneralDataImpl& General() { return ImplOf(*generalData_); }
+
+  std::vector<RecordPtr> selected_;
+  std::vector<RecordPtr> full_;
+  std::shared_ptr<clsVeskAnalyzedGeneralData> generalData_;
+  bool executed_ = false;
+};
+
+// A new, empty analyzer bound to System.
+std::shared_ptr<clsVeskAnalyzer> NewBoundAnalyzer(const std::shared_ptr<clsVeskSystem>& System);
+
+inline clsVeskAnalyzerImpl& ImplOf(clsVeskAnalyzer& Analyzer) {
+  return static_cast<clsVeskAnalyzerImpl&>(Analyzer);
+}
+inline const clsVeskAnalyzerImpl& ImplOf(const clsVeskAnalyzer& Analyzer) {
+  return static_cast<const clsVeskAnalyzerImpl&>(Analyzer);
+}
+
+}  // namespace vesk

@@ -1,0 +1,37 @@
+// The private state of the file manager (clsVeskFileManager): its root and its event handlers, and
+// the raising of the load events. The manager is made as this derived object (NewFileManager), so
+// the library reaches its state through ImplOf without a further pointer. Reading and writing the
+// file itself are free functions (lapfile/TolvaroReader.h, lapfile/TolvaroWriter.h).
+#pragma once
+
+#include <vesk/clsVeskFileManager.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+class clsVeskSystem;
+
+class clsVeskFileManagerImpl final : public clsVeskFileManager {
+ public:
+  // The type of FileName by its extension; unknown (and the root's error comment set) otherwise.
+  int32_t DetectLapFileType(const std::string& FileName);
+
+  void RaiseLoadStart();
+  void RaiseProgress(int32_t Percent);
+  void RaiseLoadFinish(bool SuccessFlag);
+  // A copy of the live handlers, so that a handler may connect or disconnect while an event runs.
+  std::vector<std::shared_ptr<clsVeskFileManagerEvents>> LiveHandlers();
+
+  std::weak_ptr<clsVeskSystem> system_;
+  std::vector<std::weak_ptr<clsVeskFileManagerEvents>> handlers_;
+};
+
+inline clsVeskFileManagerImpl& ImplOf(clsVeskFileManager& Manager) {
+  return static_cast<clsVeskFileManagerImpl&>(Manager);
+}
+
+}  // namespace vesk

@@ -1,0 +1,53 @@
+// The private state of the system root (clsVeskSystem): the class, course and segment lists, the
+// records and services it hands out, the serial counter, the last file error and the file's name
+// and date. The root is made as this derived object (clsVeskSystem::Create), so the library reaches
+// its state through ImplOf without a further pointer.
+//
+// The root makes its file manager, which lives a floor higher (lapfile/); NewFileManager is
+// declared here and defined there.
+#pragma once
+
+#include <vesk/KeyedList.h>
+#include <vesk/clsVeskSystem.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+// A file manager bound to System (lapfile/clsVeskFileManager.cpp).
+std::shared_ptr<clsVeskFileManager> NewFileManager(const std::shared_ptr<clsVeskSystem>& System);
+
+class clsVeskSystemImpl final : public clsVeskSystem {
+ public:
+  void SetErrorComment(std::string_view Value) { errorComment_.assign(Value); }
+  // Appends a class built elsewhere under its name; false (nothing added) when the name is taken.
+  bool AddClassObject(const std::shared_ptr<clsVeskClassData>& ClassData);
+  // Appends a course built elsewhere under its index; false (nothing added) when the index is
+  // taken.
+  bool AddCourseObject(const std::shared_ptr<clsVeskCourseData>& CourseData);
+
+  KeyedList<std::shared_ptr<clsVeskClassData>> classes_;
+  KeyedList<std::shared_ptr<clsVeskCourseData>> courses_;
+  KeyedList<std::shared_ptr<clsVeskSegmentData>> segments_;
+  std::shared_ptr<clsVeskEventData> eventData_;
+  std::shared_ptr<clsVeskMetaData> metaData_;
+  std::shared_ptr<clsVeskConfigData> configData_;
+  std::shared_ptr<clsVeskFileManager> fileManager_;
+  std::shared_ptr<void> mainForm_;
+  std::string errorComment_;
+  int32_t serialCounter_ = 0;
+  std::string fileName_;
+  TimeValue fileDate_ = 0;
+};
+
+inline clsVeskSystemImpl& ImplOf(clsVeskSystem& System) {
+  return static_cast<clsVeskSystemImpl&>(System);
+}
+inline const clsVeskSystemImpl& ImplOf(const clsVeskSystem& System) {
+  return static_cast<const clsVeskSystemImpl&>(System);
+}
+
+}  // namespace vesk
