@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/TextHelpers.h"
+#include "import/ResultFile.h"
 #include "resources/StringTable.h"
 
 namespace vesk {
@@ -17,9 +18,21 @@ bool clsVeskFileManager::LoadLapFile(const std::string& FileName, int32_t LapFil
   const std::shared_ptr<clsVeskSystem> system = system_.lock();
   if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "the file manager has no system");
   system->SetErrorComment("");
+  if (LapFileType == VESK_FILETYPE_AUTODETECT) LapFileType = DetectLapFileType(FileName, FileData);
+  if (IsResultFileType(LapFileType)) {
+    // A result file changes the system only once it has been read whole.
+    RaiseLoadStart();
+    std::string reason;
+    const bool loaded = LoadResultFile(
+        *system, FileName, FileData, LapFileType, LoadMode, importRace_,
+        [this](int32_t p) { RaiseProgress(p); }, reason);
+    if (!loaded) system->SetErrorComment(LoadResString(104) + "\r\n" + reason);
+    RaiseLoadFinish(loaded);
+    if (loaded) system->SetFileName(FileName);
+    return loaded;
+  }
   if (LoadMode == VESK_LOADMODE_NORMAL) system->Clear();
   RaiseLoadStart();
-  if (LapFileType == VESK_FILETYPE_AUTODETECT) LapFileType = DetectLapFileType(FileName);
 
   bool result = false;
   if (LapFileType == VESK_FILETYPE_TOLVARO2) {
@@ -39,13 +52,17 @@ bool clsVeskFileManager::SaveLapFile(const std::string& FileName, int32_t LapFil
   return SaveTolvaro2File(FileName, SaveMode);
 }
 
-int32_t clsVeskFileManager::DetectLapFileType(const std::string& FileName) {
+int32_t clsVeskFileManager::DetectLapFileType(const std::string& FileName,
+                                              const std::string& FileData) {
   try {
     if (GetFileExtension(FileName) == "tvx") return VESK_FILETYPE_TOLVARO2;
   } catch (const VeskError&) {
     // A name that is one double quote has no extension either.
   }
-  if (const auto system = system_.lock()) system->SetErrorComment(LoadResString(103));
+  if (const int32_t type = DetectResultFileType(FileName, FileData); type != VESK_FILETYPE_UNKNOWN)
+    return type;
+  if (const auto system = system_.lock())
+    system->SetErrorComment(LoadResString(103) + "\r\n" + LoadResString(117));
   return VESK_FILETYPE_UNKNOWN;
 }
 

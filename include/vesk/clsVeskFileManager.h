@@ -1,5 +1,7 @@
-// clsVeskFileManager loads lap data files into its system root and saves the root to lap data
-// files. Each clsVeskSystem owns exactly one, made with the root and handed out by its
+// clsVeskFileManager loads lap data files, and the result files that event programs publish
+// (IOF XML 3.0 and 2.0.3 result lists, OE/OS CSV exports), into its system root, and saves the root
+// to lap data files. A result file is read whole before the root changes: a faulty one leaves the
+// root as it was. Each clsVeskSystem owns exactly one, made with the root and handed out by its
 // FileControl(); the file manager refers back to the root without keeping it alive.
 //
 // Loading reports failure by a false result and the root's ErrorComment() ("Unknown format" when
@@ -36,6 +38,11 @@ class VESK_EXPORT clsVeskFileManager {
   bool SaveLapFile(const std::string& FileName, int32_t LapFileType = VESK_FILETYPE_AUTODETECT,
                    int32_t SaveMode = VESK_SAVEMODE_NORMAL);
 
+  // The race read from a result file of several races (its race number); 0, the default, reads
+  // the first.
+  void SetImportRace(int32_t RaceNumber) { importRace_ = RaceNumber; }
+  int32_t ImportRace() const { return importRace_; }
+
   // Handlers are not owned: a handler that is destroyed is dropped from the list.
   void Connect(const std::shared_ptr<clsVeskFileManagerEvents>& Handler);
   void Disconnect(const std::shared_ptr<clsVeskFileManagerEvents>& Handler);
@@ -48,7 +55,8 @@ class VESK_EXPORT clsVeskFileManager {
   static std::shared_ptr<clsVeskFileManager> Create();
 
   void SetSystemObject(const std::shared_ptr<clsVeskSystem>& System) { system_ = System; }
-  int32_t DetectLapFileType(const std::string& FileName);
+  int32_t DetectLapFileType(const std::string& FileName,
+                            const std::string& FileData = std::string());
   bool LoadTolvaro2File(const std::string& FileName, int32_t LoadMode, const std::string& FileData);
   bool SaveTolvaro2File(const std::string& FileName, int32_t SaveMode);
 
@@ -64,6 +72,7 @@ class VESK_EXPORT clsVeskFileManager {
 
   std::weak_ptr<clsVeskSystem> system_;
   std::vector<std::weak_ptr<clsVeskFileManagerEvents>> handlers_;
+  int32_t importRace_ = 0;
 };
 
 }  // namespace vesk
