@@ -21,7 +21,7 @@ struct FrontColumns {
       ShortClass, LongClass;
 };
 // The fields just before the controls are the same in every layout, counted back from the anchor.
-constexpr int kKilometresBack = 6, kClimbBack = 5, kPlaceBack = 3;
+constexpr int kKilometresBack = 6, kClimbBack = 5, kControlCountBack = 4, kPlaceBack = 3;
 
 struct Layout {
   size_t Anchor;  // the column of the first control code
@@ -168,7 +168,11 @@ ImportedRunner RunnerOf(const CsvRow& row, const Layout& layout) {
   runner.Sex = SexOf(Field(row, front.Sex));
   runner.StartSeconds = SecondsOf(Field(row, front.Start));
   runner.TimeSeconds = SecondsOf(Field(row, front.Time));
+  // Punches beyond the course's controls follow them in some exports; they belong to no leg.
+  const int32_t courseControls =
+      LeadingWholeNumber(Field(row, static_cast<int>(layout.Anchor) - kControlCountBack));
   for (size_t column = layout.Anchor; column < row.Fields.size(); column += layout.Width) {
+    if (courseControls > 0 && runner.Splits.size() >= static_cast<size_t>(courseControls)) break;
     std::string code = Field(row, static_cast<int>(column));
     if (code.empty()) break;
     runner.Splits.push_back({std::move(code), SecondsOf(Field(row, static_cast<int>(column) + 1))});

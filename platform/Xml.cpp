@@ -99,7 +99,8 @@ std::string DescribeError(const xmlError* error, const char* fallback) {
 
 // Validates against the internal DTD subset only; an external subset is never fetched.
 bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
-  if (doc->intSubset == nullptr) return true;
+  // A document type that only names an external DTD declares nothing here to validate against.
+  if (doc->intSubset == nullptr || doc->intSubset->children == nullptr) return true;
   std::unique_ptr<xmlValidCtxt, ValidContextFree> validator(xmlNewValidCtxt());
   if (!validator) throw std::bad_alloc();
   std::string messages;
