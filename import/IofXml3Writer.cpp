@@ -6,9 +6,11 @@
 #include <vesk/clsVeskRunnerData.h>
 #include <vesk/clsVeskSystem.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <optional>
+#include <vector>
 
 #include "import/IofXml3Reader.h"
 #include "platform/AtomicFile.h"
@@ -63,29 +65,6 @@ std::shared_ptr<clsVeskCourseData> CourseOf(const clsVeskSystem& system,
   return system.CourseData(std::to_string(record.CourseNum));
 }
 
-void WriteSplits(XmlTextWriter& out, const clsVeskRunnerData& runner,
-                 const clsVeskCourseData* course) {
-  const int32_t controls = runner.LegCount() - 1;
-  int64_t elapsed = 0;
-  for (int32_t leg = 1; leg <= controls; ++leg) {
-    const TimeValue lap = runner.LapTime(leg);
-    bool laterTime = false;
-    for (int32_t later = leg + 1; later <= runner.LegCount() && !laterTime; ++later) {
-      laterTime = runner.LapTime(later) > 0;
-    }
-    out.StartElement("SplitTime");
-    const bool timed = lap > 0 || (lap == 0 && laterTime);  // 0: no data
-    if (!timed) out.Attribute("status", "Missing");
-    const int32_t code = course && leg <= course->ControlCount() ? course->ControlNum(leg) : leg;
-    Element(out, "ControlCode", std::to_string(code));
-    if (timed) {
-      if (lap > 0) elapsed += WholeSecondsOf(lap);
-      Element(out, "Time", std::to_string(elapsed));
-    }
-    out.EndElement();
-  }
-}
-
 // The running time: the result's time, else the laps up to a timed last leg.
 std::optional<int64_t> RunningSeconds(const clsVeskRunnerData& runner, bool isTime) {
   if (isTime) return WholeSecondsOf(ParseTimeText(runner.Result(), 0));
@@ -95,6 +74,57 @@ std::optional<int64_t> RunningSeconds(const clsVeskRunnerData& runner, bool isTi
     if (runner.LapTime(leg) > 0) total += WholeSecondsOf(runner.LapTime(leg));
   }
   return total;
+}
+
+// The cumulative times of the splits 1..LegCount-1 that give the runner's laps back; none for a
+// split read back as missing.
+std::vector<std::optional<int64_t>> SplitSeconds(const clsVeskRunnerData& runner,
+                                                 std::optional<int64_t> total) {
+  const int32_t legs = runner.LegCount();
+  std::vector<std::optional<int64_t>> splits(static_cast<size_t>(std::max(legs, 1)));
+  int64_t elapsed = 0;
+  int32_t lastGap = 0;  // the last leg without data that a later time follows
+  for (int32_t leg = 1; leg < legs; ++leg) {
+    const TimeValue lap = runner.LapTime(leg);
+    bool laterTime = false;
+    for (int32_t later = leg + 1; later <= legs && !laterTime; ++later) {
+      laterTime = runner.LapTime(later) > 0;
+    }
+    if (lap > 0) {
+      elapsed += WholeSecondsOf(lap);
+      splits[static_cast<size_t>(leg)] = elapsed;
+    } else if (lap == 0 && laterTime) {  // 0: no data
+      splits[static_cast<size_t>(leg)] = elapsed;
+      lastGap = leg;
+    }
+  }
+  // A leg without data was a split at or before the one before it; the laps after it were measured
+  // from that split, so those splits are counted back from the running time.
+  if (lastGap > 0 && total) {
+    std::vector<std::optional<int64_t>> back = splits;
+    int64_t remaining = *total;
+    for (int32_t leg = legs; leg > lastGap; --leg) {
+      if (runner.LapTime(leg) <= 0) return splits;
+      remaining -= WholeSecondsOf(runner.LapTime(leg));
+      back[static_cast<size_t>(leg - 1)] = remaining;
+    }
+    if (remaining <= *splits[static_cast<size_t>(lastGap)]) return back;
+  }
+  return splits;
+}
+
+void WriteSplits(XmlTextWriter& out, const clsVeskRunnerData& runner,
+                 const clsVeskCourseData* course, std::optional<int64_t> total) {
+  const std::vector<std::optional<int64_t>> splits = SplitSeconds(runner, total);
+  for (int32_t leg = 1; leg < runner.LegCount(); ++leg) {
+    const std::optional<int64_t>& at = splits[static_cast<size_t>(leg)];
+    out.StartElement("SplitTime");
+    if (!at) out.Attribute("status", "Missing");
+    const int32_t code = course && leg <= course->ControlCount() ? course->ControlNum(leg) : leg;
+    Element(out, "ControlCode", std::to_string(code));
+    if (at) Element(out, "Time", std::to_string(*at));
+    out.EndElement();
+  }
 }
 
 void WriteRunner(XmlTextWriter& out, const clsVeskRunnerData& runner,
@@ -121,13 +151,13 @@ void WriteRunner(XmlTextWriter& out, const clsVeskRunnerData& runner,
   }
   const bool isTime = runner.ResultSortKey() > 0 && runner.ResultSortKey() < 1;
   const bool finished = runner.Result() != "DNF" && runner.Result() != "DNS";
-  if (const auto seconds = RunningSeconds(runner, isTime); seconds && finished) {
-    Element(out, "Time", std::to_string(*seconds));
-  }
+  const std::optional<int64_t> seconds =
+      finished ? RunningSeconds(runner, isTime) : std::optional<int64_t>();
+  if (seconds) Element(out, "Time", std::to_string(*seconds));
   const int32_t position = std::atoi(runner.Rank.c_str());
   if (isTime && position > 0) Element(out, "Position", std::to_string(position));
   Element(out, "Status", StatusOfResult(runner.Result(), isTime));
-  WriteSplits(out, runner, course);
+  WriteSplits(out, runner, course, seconds);
   if (runner.Ecard != 0) Element(out, "ControlCard", std::to_string(runner.Ecard));
   out.EndElement();
   out.EndElement();
@@ -175,8 +205,18 @@ std::string IofXml3ResultListText(const clsVeskSystem& System) {
       out.EndElement();
     }
     const auto course = CourseOf(System, *record);
-    for (int32_t r = 1; r <= record->LapCount(); ++r) {
-      WriteRunner(out, *record->LapData(r), course.get(), eventDate);
+    // Loading sorts by result and puts each runner in front of those with an equal result, so
+    // runners of equal results are written in reverse to be read back in the order they have.
+    for (int32_t first = 1; first <= record->LapCount();) {
+      int32_t last = first;
+      while (last < record->LapCount() && record->LapData(last + 1)->ResultSortKey() ==
+                                              record->LapData(first)->ResultSortKey()) {
+        ++last;
+      }
+      for (int32_t r = last; r >= first; --r) {
+        WriteRunner(out, *record->LapData(r), course.get(), eventDate);
+      }
+      first = last + 1;
     }
     out.EndElement();
   }
