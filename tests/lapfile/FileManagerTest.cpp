@@ -9,6 +9,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Xml.h"
+#include "resources/StringTable.h"
 
 namespace vesk {
 namespace {
