@@ -6,9 +6,11 @@
 // Lap marks become split times as the readers expect them back: a skipped control is a split of
 // status "Missing"; a leg without data is a split at the previous split's time when a later time
 // follows (a difference of 0, read back as no data), else "Missing"; the splits after such a leg
-// are counted back from the running time, since its laps were measured from an earlier split. Runner names are split at
-// their first space into the given and the family name. A start time carries the event's date
-// (30 December 1899 when the event has none), since the standard wants a date with it.
+// are counted back from the running time, since its laps were measured from an earlier split.
+// Runners of equal results are written in reverse, as loading puts each in front of its equals.
+// Runner names are split at their first space into the given and the family name. A start time
+// carries the event's date (30 December 1899 when the event has none), since the standard wants a
+// date with it.
 #pragma once
 
 #include <string>
