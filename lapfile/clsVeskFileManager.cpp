@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/TextHelpers.h"
+#include "import/ResultFile.h"
 #include "lapfile/TolvaroReader.h"
 #include "lapfile/TolvaroWriter.h"
 #include "lapfile/clsVeskFileManagerImpl.h"
@@ -24,9 +25,23 @@ bool clsVeskFileManager::LoadLapFile(const std::string& FileName, int32_t LapFil
   const std::shared_ptr<clsVeskSystem> system = d.system_.lock();
   if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "the file manager has no system");
   ImplOf(*system).SetErrorComment("");
+  if (LapFileType == VESK_FILETYPE_AUTODETECT) {
+    LapFileType = d.DetectLapFileType(FileName, FileData);
+  }
+  if (IsResultFileType(LapFileType)) {
+    // A result file changes the system only once it has been read whole.
+    d.RaiseLoadStart();
+    std::string reason;
+    const bool loaded = LoadResultFile(
+        *system, FileName, FileData, LapFileType, LoadMode, d.importRace_,
+        [&d](int32_t p) { d.RaiseProgress(p); }, reason);
+    if (!loaded) ImplOf(*system).SetErrorComment(LoadResString(104) + "\r\n" + reason);
+    d.RaiseLoadFinish(loaded);
+    if (loaded) ImplOf(*system).SetFileName(FileName);
+    return loaded;
+  }
   if (LoadMode == VESK_LOADMODE_NORMAL) system->Clear();
   d.RaiseLoadStart();
-  if (LapFileType == VESK_FILETYPE_AUTODETECT) LapFileType = d.DetectLapFileType(FileName);
 
   bool result = false;
   if (LapFileType == VESK_FILETYPE_TOLVARO2) {
@@ -40,6 +55,12 @@ bool clsVeskFileManager::LoadLapFile(const std::string& FileName, int32_t LapFil
   return result;
 }
 
+void clsVeskFileManager::SetImportRace(int32_t RaceNumber) { ImplOf(*this).importRace_ = RaceNumber; }
+
+int32_t clsVeskFileManager::ImportRace() const {
+  return static_cast<const clsVeskFileManagerImpl&>(*this).importRace_;
+}
+
 bool clsVeskFileManager::SaveLapFile(const std::string& FileName, int32_t LapFileType,
                                      int32_t SaveMode) {
   if (LapFileType != VESK_FILETYPE_AUTODETECT && LapFileType != VESK_FILETYPE_TOLVARO2)
@@ -49,13 +70,18 @@ bool clsVeskFileManager::SaveLapFile(const std::string& FileName, int32_t LapFil
   return WriteTolvaro2File(*system, FileName, SaveMode);
 }
 
-int32_t clsVeskFileManagerImpl::DetectLapFileType(const std::string& FileName) {
+int32_t clsVeskFileManagerImpl::DetectLapFileType(const std::string& FileName,
+                                                  const std::string& FileData) {
   try {
     if (GetFileExtension(FileName) == "tvx") return VESK_FILETYPE_TOLVARO2;
   } catch (const VeskError&) {
     // A name that is one double quote has no extension either.
   }
-  if (const auto system = system_.lock()) ImplOf(*system).SetErrorComment(LoadResString(103));
+  if (const int32_t type = DetectResultFileType(FileName, FileData); type != VESK_FILETYPE_UNKNOWN)
+    return type;
+  if (const auto system = system_.lock()) {
+    ImplOf(*system).SetErrorComment(LoadResString(103) + "\r\n" + LoadResString(117));
+  }
   return VESK_FILETYPE_UNKNOWN;
 }
 

@@ -17,8 +17,9 @@ class clsVeskSystem;
 
 class clsVeskFileManagerImpl final : public clsVeskFileManager {
  public:
-  // The type of FileName by its extension; unknown (and the root's error comment set) otherwise.
-  int32_t DetectLapFileType(const std::string& FileName);
+  // The type of FileName by its extension, else of a result file by its content (FileData when
+  // given, else the file's head); unknown (and the root's error comment set) otherwise.
+  int32_t DetectLapFileType(const std::string& FileName, const std::string& FileData);
 
   void RaiseLoadStart();
   void RaiseProgress(int32_t Percent);
@@ -28,6 +29,7 @@ class clsVeskFileManagerImpl final : public clsVeskFileManager {
 
   std::weak_ptr<clsVeskSystem> system_;
   std::vector<std::weak_ptr<clsVeskFileManagerEvents>> handlers_;
+  int32_t importRace_ = 0;  // the race read from result files of several races; 0: the first
 };
 
 inline clsVeskFileManagerImpl& ImplOf(clsVeskFileManager& Manager) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -214,24 +215,30 @@ bool OpenFileForReading(const std::string& path, FileHandle& file, int64_t& size
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+bool ReadFileHead(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
   FileHandle file;
   int64_t size = 0;
   if (!OpenFileForReading(path, file, size, error)) return false;
   text.clear();
-  text.reserve(static_cast<size_t>(size));
+  text.reserve(std::min(static_cast<size_t>(size), maxBytes));
   char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+  while (text.size() < maxBytes) {
+    const ssize_t n = ::read(file.get(), buffer, std::min(sizeof buffer, maxBytes - text.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Fail(error, "cannot read", path);
     if (n == 0) break;
-    // The file may grow while it is read.
-    if (static_cast<int64_t>(text.size()) + n > kMaxReadFileBytes) {
-      error = "cannot read " + path + ": the file is larger than 2 GiB";
-      return false;
-    }
     text.append(buffer, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+  // kMaxReadFileBytes + 1 tells a file that grew beyond the bound while it was read.
+  if (!ReadFileHead(path, static_cast<size_t>(kMaxReadFileBytes) + 1, text, error)) return false;
+  if (static_cast<int64_t>(text.size()) > kMaxReadFileBytes) {
+    text.clear();
+    error = "cannot read " + path + ": the file is larger than 2 GiB";
+    return false;
   }
   return true;
 }

@@ -41,6 +41,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
 bool OpenFileForReading(const std::string& path, FileHandle& file, int64_t& size,
                         std::string& error);
 
+// Reads the first maxBytes bytes of the file at path (all of a shorter file) into text, under the
+// rules of OpenFileForReading. On failure returns false and error names the path and why.
+bool ReadFileHead(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
+
 // Reads the whole file at path into text, under the rules of OpenFileForReading. On failure
 // returns false and error names the path and why.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error);

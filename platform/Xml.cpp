@@ -62,13 +62,18 @@ std::string TrimNewline(std::string text) {
 std::string DescribeError(const xmlError* error, const char* fallback) {
   if (error == nullptr || error->message == nullptr) return fallback;
   std::string text = TrimNewline(error->message);
-  if (error->line > 0) text = "line " + std::to_string(error->line) + ": " + text;
+  if (error->line > 0) {
+    // The parser keeps the column of the fault in int2.
+    const std::string column = error->int2 > 0 ? ", column " + std::to_string(error->int2) : "";
+    text = "line " + std::to_string(error->line) + column + ": " + text;
+  }
   return text;
 }
 
 // Validates against the internal DTD subset only; an external subset is never fetched.
 bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
-  if (doc->intSubset == nullptr) return true;
+  // A document type that only names an external DTD declares nothing here to validate against.
+  if (doc->intSubset == nullptr || doc->intSubset->children == nullptr) return true;
   std::unique_ptr<xmlValidCtxt, ValidContextFree> validator(xmlNewValidCtxt());
   if (!validator) throw std::bad_alloc();
   std::string messages;
@@ -177,29 +182,35 @@ void Expand(const xmlDoc* doc, const xmlNode* list, std::string& out, size_t& bu
   }
 }
 
-std::string AttributeValue(const xmlAttr* attr) {
-  const xmlNode* first = attr->children;
+// The text of a list of sibling nodes (an attribute's value, an element's content) with its entity
+// references expanded under the budgets; what names the owner in messages.
+std::string ExpandedText(const xmlDoc* doc, const xmlNode* first, const xmlNode* owner,
+                         const std::string& what) {
   if (first == nullptr) return std::string();
   if (first->next == nullptr && first->type == XML_TEXT_NODE && first->content != nullptr) {
     return reinterpret_cast<const char*>(first->content);
   }
   std::string value;
   // A document from our parser carries what its entity references may still add, in _private.
-  auto* documentBudget = attr->doc ? static_cast<size_t*>(attr->doc->_private) : nullptr;
+  auto* documentBudget = doc ? static_cast<size_t*>(doc->_private) : nullptr;
   const bool documentLimits = documentBudget && *documentBudget < kAttributeExpansionBudget;
   size_t budget = documentLimits ? *documentBudget : kAttributeExpansionBudget;
   const size_t start = budget;
   try {
-    Expand(attr->doc, first, value, budget, 0);
+    Expand(doc, first, value, budget, 0);
   } catch (const std::runtime_error& e) {
     const bool spent = documentLimits && dynamic_cast<const ExpansionLimitReached*>(&e);
     throw std::runtime_error(
-        "line " + std::to_string(xmlGetLineNo(attr->parent)) + ": attribute " +
-        reinterpret_cast<const char*>(attr->name) + ": " +
+        "line " + std::to_string(xmlGetLineNo(owner)) + ": " + what + ": " +
         (spent ? "entity references expand the document beyond its limit" : e.what()));
   }
   if (documentBudget) *documentBudget -= start - budget;
   return value;
+}
+
+std::string AttributeValue(const xmlAttr* attr) {
+  return ExpandedText(attr->doc, attr->children, attr->parent,
+                      std::string("attribute ") + reinterpret_cast<const char*>(attr->name));
 }
 
 bool IsWhitespaceText(const xmlNode* node) {
@@ -305,6 +316,16 @@ bool XmlNode::Attribute(std::string_view localName, std::string& value) const {
     }
   }
   return false;
+}
+
+std::string_view XmlNode::NamespaceUri() const {
+  if (node_->ns == nullptr || node_->ns->href == nullptr) return std::string_view();
+  return reinterpret_cast<const char*>(node_->ns->href);
+}
+
+std::string XmlNode::Text() const {
+  if (!IsElement()) return std::string();
+  return ExpandedText(node_->doc, node_->children, node_, "element " + std::string(LocalName()));
 }
 
 std::vector<XmlNode> XmlNode::Children() const {
@@ -447,6 +468,16 @@ void XmlTextWriter::Attribute(std::string_view name, std::string_view value) {
   text_ += ' ';
   text_ += name;
   text_ += "=\"";
+  AppendEscaped(value, true);
+  text_ += '"';
+}
+
+void XmlTextWriter::Text(std::string_view value) {
+  CloseStartTag();
+  AppendEscaped(value, false);
+}
+
+void XmlTextWriter::AppendEscaped(std::string_view value, bool inAttribute) {
   std::string cleaned;
   if (!IsPlainXmlText(value)) value = cleaned = XmlSafeText(value);
   for (char c : value) {
@@ -461,22 +492,22 @@ void XmlTextWriter::Attribute(std::string_view name, std::string_view value) {
         text_ += "&gt;";
         break;
       case '"':
-        text_ += "&quot;";
+        text_ += inAttribute ? "&quot;" : "\"";
         break;
       case '\t':
-        text_ += "&#9;";
+        text_ += inAttribute ? "&#9;" : "\t";
         break;
       case '\n':
-        text_ += "&#10;";
+        text_ += inAttribute ? "&#10;" : "\n";
         break;
       case '\r':
+        // A bare carriage return would be read back as a line feed.
         text_ += "&#13;";
         break;
       default:
         text_ += c;
     }
   }
-  text_ += '"';
 }
 
 void XmlTextWriter::EndElement() {

@@ -32,6 +32,8 @@ class XmlNode {
   bool IsElement() const { return node_->type == XML_ELEMENT_NODE; }
   // The local name of an element (a namespace prefix is not part of it).
   std::string_view LocalName() const;
+  // The namespace URI of an element; empty when it has none.
+  std::string_view NamespaceUri() const;
   // The line of the node in its document, for messages.
   long Line() const { return xmlGetLineNo(node_); }
   // What kind of node a non-element is, for messages: "comment", "text", ...
@@ -41,6 +43,10 @@ class XmlNode {
   std::vector<std::pair<std::string_view, std::string>> Attributes() const;
   // The value of the attribute with this local name, or nullopt-like false.
   bool Attribute(std::string_view localName, std::string& value) const;
+
+  // The text content of an element (its text and CDATA children, entity references expanded);
+  // child elements and comments are passed over.
+  std::string Text() const;
 
   // Child nodes in document order, whitespace-only text left out.
   std::vector<XmlNode> Children() const;
@@ -125,6 +131,8 @@ class XmlTextWriter {
 
   void StartElement(std::string_view name);
   void Attribute(std::string_view name, std::string_view value);
+  // Text content of the element open last, escaped like attribute values.
+  void Text(std::string_view value);
   void EndElement();
 
   // The text so far, every open element closed.
@@ -132,6 +140,7 @@ class XmlTextWriter {
 
  private:
   void CloseStartTag();
+  void AppendEscaped(std::string_view value, bool inAttribute);
 
   std::string text_;
   std::vector<std::string> open_;

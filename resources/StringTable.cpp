@@ -28,6 +28,12 @@ constexpr TableEntry kStrings[] = {
     {114, "Name", "氏名"},
     {115, "Result", "記録"},
     {116, "Club", "所属"},
+    {117,
+     "Files read: lap data files (*.tvx), IOF XML 3.0 and 2.0.3 result lists (*.xml), OE/OS "
+     "result exports (*.csv)",
+     "読み込めるファイル: ラップデータファイル (*.tvx)、IOF XML 3.0 / 2.0.3 リザルト (*.xml)、"
+     "OE/OS リザルト CSV (*.csv)"},
+    {118, "Result files (*.tvx *.xml *.csv)", "リザルトファイル (*.tvx *.xml *.csv)"},
 };
 
 }  // namespace

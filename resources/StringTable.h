@@ -7,7 +7,7 @@
 
 namespace vesk {
 
-// String Number (101..116) of the user's table, UTF-8; empty text for any other number.
+// String Number (101..118) of the user's table, UTF-8; empty text for any other number.
 std::string LoadResString(int32_t Number);
 
 }  // namespace vesk

@@ -19,7 +19,8 @@ ALLOWED = {
     "resources": ["text", "time", "platform"],
     "foundation": ["text", "time", "platform", "resources"],
     "objectmodel": ["text", "time", "platform", "resources", "foundation"],
-    "lapfile": ["text", "time", "platform", "resources", "foundation", "objectmodel"],
+    # The file manager hands published result files to their readers on the same floor.
+    "lapfile": ["text", "time", "platform", "resources", "foundation", "objectmodel", "import"],
     "import": ["text", "time", "platform", "resources", "foundation", "objectmodel", "lapfile"],
     "analysis": ["text", "time", "platform", "resources", "foundation", "objectmodel"],
     "include": [],

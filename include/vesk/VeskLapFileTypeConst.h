@@ -1,4 +1,5 @@
-// The kinds of lap data file the file manager knows.
+// The kinds of file the file manager knows: its own lap data file, and the result files that event
+// programs publish, which it reads (and detects by their content) but does not write.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,9 @@ enum VeskLapFileTypeConst : int32_t {
   VESK_FILETYPE_AUTODETECT = 0,  // loading: detect from the file name; saving: the lap data format
   VESK_FILETYPE_UNKNOWN = 1,     // not a lap data file: loading and saving fail
   VESK_FILETYPE_TOLVARO2 = 2,    // the lap data file (.tvx)
+  VESK_FILETYPE_IOFXML3 = 3,     // an IOF XML 3.0 ResultList
+  VESK_FILETYPE_IOFXML2 = 4,     // an IOF XML 2.0.3 ResultList
+  VESK_FILETYPE_OECSV = 5,       // a semicolon-separated result export of OE or OS
 };
 
 }  // namespace vesk

@@ -1,5 +1,7 @@
-// clsVeskFileManager loads lap data files into its system root and saves the root to lap data
-// files. Each clsVeskSystem owns exactly one, made with the root and handed out by its
+// clsVeskFileManager loads lap data files, and the result files that event programs publish
+// (IOF XML 3.0 and 2.0.3 result lists, OE/OS CSV exports), into its system root, and saves the root
+// to lap data files. A result file is read whole before the root changes: a faulty one leaves the
+// root as it was. Each clsVeskSystem owns exactly one, made with the root and handed out by its
 // FileControl(); the file manager refers back to the root without keeping it alive.
 //
 // Loading reports failure by a false result and the root's ErrorComment() ("Unknown format" when
@@ -34,6 +36,11 @@ class VESK_EXPORT clsVeskFileManager {
                    const std::string& FileData = std::string());
   bool SaveLapFile(const std::string& FileName, int32_t LapFileType = VESK_FILETYPE_AUTODETECT,
                    int32_t SaveMode = VESK_SAVEMODE_NORMAL);
+
+  // The race read from a result file of several races (its race number); 0, the default, reads
+  // the first.
+  void SetImportRace(int32_t RaceNumber);
+  int32_t ImportRace() const;
 
   // Handlers are not owned: a handler that is destroyed is dropped from the list.
   void Connect(const std::shared_ptr<clsVeskFileManagerEvents>& Handler);

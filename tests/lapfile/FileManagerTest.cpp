@@ -9,6 +9,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Xml.h"
+#include "resources/StringTable.h"
 
 namespace vesk {
 namespace {
@@ -91,14 +92,14 @@ TEST_F(FileManagerTest, ProgressRoundsHalvesToEven) {
 
 TEST_F(FileManagerTest, TypeDetectionAndItsFailures) {
   EXPECT_FALSE(files_->LoadLapFile(Path("results.xml")));
-  EXPECT_EQ(system_->ErrorComment(), "Unknown format");
+  EXPECT_EQ(system_->ErrorComment(), LoadResString(103) + "\r\n" + LoadResString(117));
   EXPECT_EQ(log_->text, "start finish:0");
 
   log_->text.clear();
   EXPECT_FALSE(files_->LoadLapFile(Path("results.tvx"), VESK_FILETYPE_UNKNOWN));
   EXPECT_EQ(system_->ErrorComment(), "");
   EXPECT_FALSE(files_->LoadLapFile("\""));  // a name that is one double quote
-  EXPECT_EQ(system_->ErrorComment(), "Unknown format");
+  EXPECT_EQ(system_->ErrorComment(), LoadResString(103) + "\r\n" + LoadResString(117));
 
   // A document passed as text needs a .tvx name, or the type given.
   EXPECT_FALSE(files_->LoadLapFile("", VESK_FILETYPE_AUTODETECT, 0, Document("")));

@@ -1,9 +1,9 @@
 #include <limits>
 
 #include "envutil.h"
-#include "text/UserLanguage.h"
 #include "resources/StringTable.h"
 #include "testutil.h"
+#include "text/UserLanguage.h"
 
 namespace vesk {
 namespace {
@@ -74,6 +74,7 @@ TEST(StringTable, TextsOfBothLanguages) {
       {111, "Open a file", "ファイルを開く"},
       {112, "Tolvaro 2 Data File (*.tvx)", "トルバロ２ファイル (*.tvx)"},
       {116, "Club", "所属"},
+      {118, "Result files (*.tvx *.xml *.csv)", "リザルトファイル (*.tvx *.xml *.csv)"},
   };
   for (const Case& c : cases) {
     {
@@ -85,10 +86,10 @@ TEST(StringTable, TextsOfBothLanguages) {
   }
   for (const char* lang : {"en_US.UTF-8", "ja_JP.UTF-8"}) {
     LanguageEnv env(nullptr, nullptr, lang, nullptr);
-    for (int32_t number = 101; number <= 116; ++number) {
+    for (int32_t number = 101; number <= 118; ++number) {
       EXPECT_FALSE(LoadResString(number).empty()) << lang << " " << number;
     }
-    for (int32_t number : {0, 100, 117, -101, std::numeric_limits<int32_t>::min(),
+    for (int32_t number : {0, 100, 119, -101, std::numeric_limits<int32_t>::min(),
                            std::numeric_limits<int32_t>::max()}) {
       EXPECT_EQ(LoadResString(number), "") << lang << " " << number;
     }

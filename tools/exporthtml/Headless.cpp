@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "foundation/TextHelpers.h"
+#include "tools/common/RaceOption.h"
 #include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/FolderRoutines.h"
 
@@ -56,12 +57,15 @@ class ProgressLines : public ExportObserver {
 
 std::string UsageText() {
   return std::string("Usage: ") + kProgram +
-         " [--stylesheet FILE] [--xml] LAPFILE [OUTDIR]\n"
-         "Writes one page per class of the lap data file LAPFILE (.tvx) into OUTDIR.\n"
+         " [--stylesheet FILE] [--xml] [--race N] FILE [OUTDIR]\n"
+         "Writes one page per class of FILE into OUTDIR. FILE is a lap data file (.tvx), an IOF\n"
+         "XML 3.0 or 2.0.3 result list, or a result export of OE/OS (semicolon CSV).\n"
          "With no arguments the program opens its window.\n"
          "\n"
          "  --stylesheet FILE  the XSLT style sheet (default: Analysis.xsl beside the program)\n"
          "  --xml              also write each class's analysis document as <file name>.xml\n"
+         "  --race N           of a result file of several races, read race N (default: the "
+         "first)\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
@@ -95,6 +99,8 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
       Options.StyleSheet = Arguments[++i];
     } else if (a.rfind("--stylesheet=", 0) == 0) {
       Options.StyleSheet = a.substr(13);
+    } else if (IsRaceOption(a)) {
+      if (!ReadRaceOption(Arguments, i, Options.Race, Error)) return false;
     } else {
       Error = "unknown option " + a;
       return false;
@@ -141,6 +147,7 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
 
   const auto system = clsVeskSystem::Create();
   system->MetaData()->CreateApplication = kProgram;
+  system->FileControl()->SetImportRace(Options.Race);
   if (!system->FileControl()->LoadLapFile(Options.LapFile, VESK_FILETYPE_AUTODETECT,
                                           VESK_LOADMODE_NORMAL)) {
     Err << kProgram << ": " << Options.LapFile << ": " << OneLine(system->ErrorComment()) << "\n";

@@ -1,8 +1,9 @@
 // The export program without its window:
-//   VeskExportHtml [--stylesheet FILE] [--xml] LAPFILE [OUTDIR]
+//   VeskExportHtml [--stylesheet FILE] [--xml] [--race N] FILE [OUTDIR]
 // exports every class of LAPFILE as the Export button does, with progress on the error stream.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace vesk {
 struct HeadlessOptions {
   std::string StyleSheet;  // empty: Analysis.xsl beside the program
   bool WriteXml = false;
-  std::string LapFile;
+  int32_t Race = 0;          // the race of a result file of several races; 0: the first
+  std::string LapFile;       // a lap data file or a result file
   std::string OutputFolder;  // empty: a folder named by the event's file name, in the current one
   bool ShowHelp = false;
   bool ShowVersion = false;

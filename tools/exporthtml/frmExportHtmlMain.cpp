@@ -112,9 +112,17 @@ frmExportHtmlMain::frmExportHtmlMain(FileDialog& OpenDialog, ExportPrompts& Prom
 
 frmExportHtmlMain::~frmExportHtmlMain() = default;
 
+namespace {
+
+// Every kind of file the system reads first, then the lap data file alone.
+std::string OpenFilter() {
+  return LoadResString(118) + "|*.tvx *.xml *.csv|" + LoadResString(112) + "|*.tvx";
+}
+
+}  // namespace
+
 void frmExportHtmlMain::cmdOpen_Click() {
-  const std::string fileName =
-      ShowFileDialog(dlgOpen_, 0, LoadResString(111), LoadResString(112) + "|*.tvx");
+  const std::string fileName = ShowFileDialog(dlgOpen_, 0, LoadResString(111), OpenFilter());
   if (fileName.empty()) return;
 
   const auto system = clsVeskSystem::Create();

@@ -488,6 +488,15 @@ TEST(Headless, ParsesItsCommandLine) {
     EXPECT_EQ(options.LapFile, c.lapFile) << text;
     EXPECT_EQ(options.OutputFolder, c.folder) << text;
   }
+  // The race of a result file of several races.
+  HeadlessOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({"--race", "2", "e.xml"}, options, error)) << error;
+  EXPECT_EQ(options.Race, 2);
+  ASSERT_TRUE(ParseCommandLine({"--race=3", "e.xml"}, options, error)) << error;
+  EXPECT_EQ(options.Race, 3);
+  EXPECT_FALSE(ParseCommandLine({"--race", "x", "e.xml"}, options, error));
+  EXPECT_FALSE(ParseCommandLine({"e.xml", "--race"}, options, error));
 }
 
 struct ProgramRun {
@@ -589,8 +598,9 @@ TEST(Headless, ListsEveryFailedPageAndExitsOne) {
 TEST(Headless, HelpAndVersion) {
   const ProgramRun help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Usage: VeskExportHtml [--stylesheet FILE] [--xml] LAPFILE [OUTDIR]"),
-            std::string::npos);
+  EXPECT_NE(
+      help.out.find("Usage: VeskExportHtml [--stylesheet FILE] [--xml] [--race N] FILE [OUTDIR]"),
+      std::string::npos);
   const ProgramRun version = RunProgram({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("VeskExportHtml ", 0), 0u);

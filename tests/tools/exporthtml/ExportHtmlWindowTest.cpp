@@ -109,7 +109,8 @@ TEST_F(ExportWindow, CancelledOpenChangesNothing) {
   ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
   EXPECT_EQ(dialogs_.fileRequests[0].kind, FileDialog::Kind::Open);
   EXPECT_EQ(dialogs_.fileRequests[0].title, "Open a file");
-  EXPECT_EQ(dialogs_.fileRequests[0].filter, "Tolvaro 2 Data File (*.tvx)|*.tvx");
+  EXPECT_EQ(dialogs_.fileRequests[0].filter,
+            "Result files (*.tvx *.xml *.csv)|*.tvx *.xml *.csv|Tolvaro 2 Data File (*.tvx)|*.tvx");
   EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_EQ(form_.System(), nullptr);
   EXPECT_TRUE(form_.picMain->isHidden());

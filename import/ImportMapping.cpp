@@ -1,0 +1,207 @@
+#include "import/ImportMapping.h"
+
+#include <vesk/clsVeskClassData.h>
+#include <vesk/clsVeskCourseData.h>
+#include <vesk/clsVeskEventData.h>
+#include <vesk/clsVeskRunnerData.h>
+#include <vesk/clsVeskSystem.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "time/TimeFormat.h"
+#include "time/VariantConversions.h"
+
+namespace vesk {
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+// Control codes that are no numbers get numbers from here on, far from any real control.
+constexpr int32_t kFirstNamedControlNumber = 10000;
+
+bool HasTimeResult(const ImportedRunner& runner) {
+  return (runner.Status == ImportedStatus::OK || runner.Status == ImportedStatus::NotCompeting) &&
+         runner.TimeSeconds.has_value();
+}
+
+// Number of a control code: its value when it is a whole number that fits, else a number of its
+// own from kFirstNamedControlNumber, the same for the same code.
+class ControlNumbers {
+ public:
+  int32_t Of(const std::string& code) {
+    if (!code.empty() && code.size() < 10 &&
+        code.find_first_not_of("0123456789") == std::string::npos) {
+      return static_cast<int32_t>(std::stol(code));
+    }
+    const auto [it, added] =
+        named_.emplace(code, kFirstNamedControlNumber + static_cast<int32_t>(named_.size()));
+    return it->second;
+  }
+
+ private:
+  std::map<std::string, int32_t> named_;
+};
+
+std::vector<int32_t> CourseNumbersOf(const clsVeskCourseData& course) {
+  std::vector<int32_t> numbers;
+  for (int32_t i = 1; i <= course.ControlCount(); ++i) numbers.push_back(course.ControlNum(i));
+  return numbers;
+}
+
+// The number of the course that runs exactly these controls: one System has, else a new one.
+int32_t CourseFor(const std::vector<int32_t>& controls, clsVeskSystem& system) {
+  int32_t highest = 0;
+  for (int32_t i = 1; i <= system.CourseCount(); ++i) {
+    const auto course = system.CourseData(i);
+    if (CourseNumbersOf(*course) == controls) return course->CourseIndex();
+    highest = std::max(highest, course->CourseIndex());
+  }
+  const auto course = system.NewCourse(highest + 1);
+  course->SetControlCount(static_cast<int32_t>(controls.size()));
+  for (size_t i = 0; i < controls.size(); ++i) {
+    course->SetControlNum(static_cast<int32_t>(i + 1), controls[i]);
+  }
+  return highest + 1;
+}
+
+std::shared_ptr<clsVeskRunnerData> RunnerRecord(const ImportedRunner& runner,
+                                                const std::vector<std::string>& classCodes) {
+  auto record = std::make_shared<clsVeskRunnerData>();
+  record->RunnerName = runner.Name;
+  record->ClubName = runner.Club;
+  record->StartNumber = runner.StartNumber;
+  record->Ecard = runner.Ecard;
+  record->Sex = runner.Sex;
+  if (runner.StartSeconds) {
+    record->StartTime = std::fmod(WholeSeconds(*runner.StartSeconds), kSecondsPerDay) * kOneSecond;
+  }
+  record->SetResult(ResultTextOf(runner));
+  record->Rank = RankTextOf(runner);
+  // A runner listed without any split (often one who did not start) runs the class's controls.
+  std::vector<ImportedSplit> unpunched;
+  if (runner.Splits.empty()) {
+    for (const std::string& code : classCodes) unpunched.push_back({code, std::nullopt});
+  }
+  const std::vector<TimeValue> laps =
+      LapTimesOf(runner.Splits.empty() ? unpunched : runner.Splits, runner);
+  record->SetLegCount(static_cast<int32_t>(laps.size()));
+  for (size_t i = 0; i < laps.size(); ++i) record->SetLapTime(static_cast<int32_t>(i + 1), laps[i]);
+  return record;
+}
+
+}  // namespace
+
+double WholeSeconds(double Seconds) { return std::floor(Seconds + 0.5); }
+
+std::vector<TimeValue> LapTimesOf(const std::vector<ImportedSplit>& Splits,
+                                  const ImportedRunner& Runner) {
+  const bool finished =
+      Runner.Status != ImportedStatus::DidNotFinish && Runner.Status != ImportedStatus::DidNotStart;
+  std::vector<std::optional<double>> times;
+  times.reserve(Splits.size() + 1);
+  for (const ImportedSplit& split : Splits) times.push_back(split.Seconds);
+  times.push_back(finished ? Runner.TimeSeconds : std::nullopt);
+
+  std::vector<TimeValue> laps(times.size(), VESK_TIME_NODATA);
+  // Filled backwards, so that whether a later time exists is known at every leg.
+  bool laterTime = false;
+  for (size_t i = times.size(); i-- > 0;) {
+    if (!times[i]) {
+      laps[i] = laterTime ? VESK_TIME_SKIP : VESK_TIME_NODATA;
+    } else {
+      laterTime = true;
+    }
+  }
+  double previous = 0;
+  for (size_t i = 0; i < times.size(); ++i) {
+    if (!times[i]) continue;
+    const double at = WholeSeconds(*times[i]);
+    const double lap = at - previous;
+    previous = at;
+    laps[i] = lap > 0 ? lap * kOneSecond : static_cast<TimeValue>(VESK_TIME_NODATA);
+  }
+  return laps;
+}
+
+std::string ResultTextOf(const ImportedRunner& Runner) {
+  switch (Runner.Status) {
+    case ImportedStatus::OK:
+    case ImportedStatus::NotCompeting:
+      if (!Runner.TimeSeconds) return std::string();
+      return FormatLapTime(WholeSeconds(*Runner.TimeSeconds) * kOneSecond, "h\\:nn\\:ss", false, "",
+                           "", "");
+    case ImportedStatus::MissingPunch:
+      return "MP";
+    case ImportedStatus::DidNotFinish:
+      return "DNF";
+    case ImportedStatus::DidNotStart:
+      return "DNS";
+    case ImportedStatus::Disqualified:
+      return "DISQ";
+    case ImportedStatus::OverTime:
+      return "OT";
+  }
+  return std::string();
+}
+
+std::string RankTextOf(const ImportedRunner& Runner) {
+  if (Runner.Status != ImportedStatus::OK || !HasTimeResult(Runner) || Runner.Position <= 0) {
+    return std::string();
+  }
+  return std::to_string(Runner.Position);
+}
+
+std::vector<std::string> ClassControlCodes(const ImportedClass& Class) {
+  std::vector<std::pair<std::vector<std::string>, int>> sequences;  // in order of first appearance
+  for (const ImportedRunner& runner : Class.Runners) {
+    if (runner.Splits.empty()) continue;
+    std::vector<std::string> codes;
+    for (const ImportedSplit& split : runner.Splits) codes.push_back(split.ControlCode);
+    auto it = std::find_if(sequences.begin(), sequences.end(),
+                           [&](const auto& seen) { return seen.first == codes; });
+    if (it == sequences.end()) {
+      sequences.emplace_back(std::move(codes), 1);
+    } else {
+      ++it->second;
+    }
+  }
+  const std::vector<std::string>* best = nullptr;
+  int bestCount = 0;
+  for (const auto& [codes, count] : sequences) {
+    if (count > bestCount) {
+      best = &codes;
+      bestCount = count;
+    }
+  }
+  return best ? *best : std::vector<std::string>();
+}
+
+void MoveIntoSystem(const ImportedEvent& Event, clsVeskSystem& System, int32_t LoadMode) {
+  if (LoadMode == VESK_LOADMODE_NORMAL) {
+    System.EventData()->EventName = Event.EventName;
+    System.EventData()->EventDate = Event.EventDate;
+  }
+  ControlNumbers numbers;
+  for (const ImportedClass& imported : Event.Classes) {
+    const std::vector<std::string> codes = ClassControlCodes(imported);
+    const bool known = System.IsClassExists(imported.Name);
+    const std::shared_ptr<clsVeskClassData> record = System.NewClass(imported.Name);
+    if (!known) {
+      record->Length = imported.Length;
+      record->Climb = imported.Climb;
+      record->ControlCount = static_cast<int32_t>(codes.size());
+      if (!codes.empty()) {
+        std::vector<int32_t> controls;
+        for (const std::string& code : codes) controls.push_back(numbers.Of(code));
+        record->CourseNum = CourseFor(controls, System);
+      }
+    }
+    for (const ImportedRunner& runner : imported.Runners) {
+      record->AddLapObject(RunnerRecord(runner, codes), LoadMode);
+    }
+  }
+}
+
+}  // namespace vesk

@@ -1,0 +1,45 @@
+// The mapping of an imported event onto the object model: lap times from cumulative split times,
+// result texts and ranks from statuses, a course per distinct control sequence, and the move of
+// the whole into a system root. The rules are the same for every kind of result file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "import/ImportedEvent.h"
+
+namespace vesk {
+
+class clsVeskSystem;
+
+// Seconds rounded to the whole second as the system shows times (halves up).
+double WholeSeconds(double Seconds);
+
+// The lap times of legs 1..n+1 of a runner with n splits: differences of the cumulative times, the
+// last leg the running time minus the last split. A split without a time is a skipped control
+// (VESK_TIME_SKIP) when any later time follows (the running time counts), else no data; a
+// difference of 0 or less is no data, and the next leg is still measured from that split. The
+// running time of a runner who did not finish or start is not used.
+std::vector<TimeValue> LapTimesOf(const std::vector<ImportedSplit>& Splits,
+                                  const ImportedRunner& Runner);
+
+// "h:mm:ss" for a valid time result (OK, and NotCompeting, which has no rank), else the status's
+// code: "MP", "DNF", "DNS", "DISQ", "OT".
+std::string ResultTextOf(const ImportedRunner& Runner);
+
+// The official position as text, for runners with a ranked time result only.
+std::string RankTextOf(const ImportedRunner& Runner);
+
+// The control codes of a class: the most common sequence among its runners who have splits (the
+// first met wins a tie); empty when none has.
+std::vector<std::string> ClassControlCodes(const ImportedClass& Class);
+
+// Moves Event into System: classes (a class of a name met before takes the runners, as the lap
+// data file reader does), runners through AddLapObject with LoadMode, and one course per distinct
+// control sequence, shared by the classes that run it and numbered in order of first appearance
+// after the courses System holds (a sequence equal to one of those reuses its number). Nothing in
+// it can fail on the content: every fault is found while reading.
+void MoveIntoSystem(const ImportedEvent& Event, clsVeskSystem& System, int32_t LoadMode);
+
+}  // namespace vesk

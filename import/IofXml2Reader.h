@@ -1,0 +1,18 @@
+// The reader of IOF XML 2.0.3 result lists (ResultList documents with IOFVersion 2.0.3), as older
+// event programs wrote them: individual classes; of an event of several days, one day's results.
+#pragma once
+
+#include <cstdint>
+
+#include "import/ImportedEvent.h"
+#include "import/IofXmlElements.h"
+#include "platform/Xml.h"
+
+namespace vesk {
+
+// Reads the document under root. Race selects the day of a result list of several days (the Nth
+// RaceResult of each competitor); 0 takes the first. Throws ImportError naming the line of the
+// first fault.
+ImportedEvent ReadIofXml2(const XmlNode& root, int32_t Race, const ImportProgress& Progress);
+
+}  // namespace vesk

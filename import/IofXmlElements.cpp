@@ -1,0 +1,166 @@
+#include "import/IofXmlElements.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "time/OleDate.h"
+#include "time/TimeText.h"
+#include "time/VariantConversions.h"
+
+namespace vesk {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return std::string_view();
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<int32_t> Digits(std::string_view text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end == text.data()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string LineOf(const XmlNode& node) { return "line " + std::to_string(node.Line()) + ": "; }
+
+std::optional<XmlNode> ChildElement(const XmlNode& parent, std::string_view name) {
+  for (const XmlNode& child : parent.Children()) {
+    if (child.IsElement() && child.LocalName() == name) return child;
+  }
+  return std::nullopt;
+}
+
+std::vector<XmlNode> ChildElements(const XmlNode& parent, std::string_view name) {
+  std::vector<XmlNode> out;
+  for (const XmlNode& child : parent.Children()) {
+    if (child.IsElement() && child.LocalName() == name) out.push_back(child);
+  }
+  return out;
+}
+
+std::string PathText(const XmlNode& parent, std::initializer_list<std::string_view> path) {
+  std::optional<XmlNode> node = parent;
+  for (std::string_view name : path) {
+    node = ChildElement(*node, name);
+    if (!node) return std::string();
+  }
+  return std::string(Trimmed(node->Text()));
+}
+
+std::string PersonNameOf(const XmlNode& name) {
+  const std::string given = PathText(name, {"Given"});
+  const std::string family = PathText(name, {"Family"});
+  if (given.empty()) return family;
+  if (family.empty()) return given;
+  return given + " " + family;
+}
+
+int32_t NumberOrZero(std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  return Digits(text).value_or(0);
+}
+
+int32_t LeadingWholeNumber(std::string_view text) {
+  text = Trimmed(text);
+  const auto end = text.find_first_not_of("0123456789");
+  return Digits(text.substr(0, end)).value_or(0);
+}
+
+std::string SexOf(std::string_view text) {
+  text = Trimmed(text);
+  if (text == "M" || text == "m") return "M";
+  if (text == "F" || text == "f") return "F";
+  return std::string();
+}
+
+std::optional<double> ClockSecondsOf(std::string_view text) {
+  text = Trimmed(text);
+  if (const auto t = text.find('T'); t != std::string_view::npos) text = text.substr(t + 1);
+  // hh:mm:ss with an optional fraction; a zone ("Z", "+01:00") follows and is ignored.
+  if (text.size() < 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  const auto hours = Digits(text.substr(0, 2));
+  const auto minutes = Digits(text.substr(3, 2));
+  const auto seconds = Digits(text.substr(6, 2));
+  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 60) {
+    return std::nullopt;
+  }
+  double fraction = 0;
+  if (text.size() > 9 && (text[8] == '.' || text[8] == ',')) {
+    double scale = 0.1;
+    for (size_t i = 9; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) {
+      fraction += (text[i] - '0') * scale;
+    }
+  }
+  return *hours * 3600.0 + *minutes * 60.0 + *seconds + fraction;
+}
+
+TimeValue DateOf(std::string_view text) {
+  text = Trimmed(text);
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return 0;
+  const auto year = Digits(text.substr(0, 4));
+  const auto month = Digits(text.substr(5, 2));
+  const auto day = Digits(text.substr(8, 2));
+  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31) return 0;
+  const std::optional<double> serial = DateSerial(*year, *month, *day);
+  return serial ? EncodeContinuousDays(*serial) : 0;
+}
+
+std::optional<double> DurationSecondsOf(const XmlNode& element, std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty()) return std::nullopt;
+  std::string decimal(text);
+  for (char& c : decimal) {
+    if (c == ',') c = '.';
+  }
+  if (decimal.find(':') == std::string::npos) {
+    if (IsNumericText(decimal)) {
+      const double seconds = LeadingNumber(decimal);
+      if (std::isfinite(seconds) && seconds >= 0 && seconds < 1e9) return seconds;
+    }
+  } else {
+    const TimeValue value = ParseTimeText(decimal, -1);
+    if (value >= 0) return value * 86400.0;
+  }
+  throw ImportError(LineOf(element) + "<" + std::string(element.LocalName()) + "> \"" +
+                    std::string(text.substr(0, 40)) + "\" is no time");
+}
+
+ImportedStatus StatusOf(const XmlNode& element, std::string_view text) {
+  struct Word {
+    std::string_view text;
+    ImportedStatus status;
+  };
+  static constexpr Word kWords[] = {
+      {"OK", ImportedStatus::OK},
+      {"Finished", ImportedStatus::OK},
+      {"MissingPunch", ImportedStatus::MissingPunch},
+      {"MisPunch", ImportedStatus::MissingPunch},
+      {"DidNotFinish", ImportedStatus::DidNotFinish},
+      {"SportingWithdrawal", ImportedStatus::DidNotFinish},
+      {"SportWithdr", ImportedStatus::DidNotFinish},
+      {"DidNotStart", ImportedStatus::DidNotStart},
+      {"DidNotEnter", ImportedStatus::DidNotStart},
+      {"Inactive", ImportedStatus::DidNotStart},
+      {"Active", ImportedStatus::DidNotStart},
+      {"Cancelled", ImportedStatus::DidNotStart},
+      {"Moved", ImportedStatus::DidNotStart},
+      {"MovedUp", ImportedStatus::DidNotStart},
+      {"Disqualified", ImportedStatus::Disqualified},
+      {"OverTime", ImportedStatus::OverTime},
+      {"NotCompeting", ImportedStatus::NotCompeting},
+  };
+  text = Trimmed(text);
+  for (const Word& word : kWords) {
+    if (word.text == text) return word.status;
+  }
+  throw ImportError(LineOf(element) + "unknown competitor status \"" +
+                    std::string(text.substr(0, 40)) + "\"");
+}
+
+}  // namespace vesk

@@ -1,0 +1,57 @@
+// Reading helpers shared by the IOF XML readers: child elements by local name, trimmed texts,
+// numbers, times and dates in the forms the two versions of the standard write, and the statuses
+// of both versions. Faults throw ImportError naming the line of the element.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/ImportedEvent.h"
+#include "platform/Xml.h"
+
+namespace vesk {
+
+// Progress of a read in percent, 0..100.
+using ImportProgress = std::function<void(int32_t Percent)>;
+
+// "line N: " for messages about node.
+std::string LineOf(const XmlNode& node);
+
+// The first child element with this local name.
+std::optional<XmlNode> ChildElement(const XmlNode& parent, std::string_view name);
+// Every child element with this local name, in document order.
+std::vector<XmlNode> ChildElements(const XmlNode& parent, std::string_view name);
+// The trimmed text of the element at the end of a path of child names; empty when it is missing.
+std::string PathText(const XmlNode& parent, std::initializer_list<std::string_view> path);
+
+// "Given Family" of a person's name element (either part may be missing).
+std::string PersonNameOf(const XmlNode& name);
+
+// A bib or card number: the whole number a text of digits gives, 0 for anything else (an empty
+// text, "1-2A", a number beyond 32 bits).
+int32_t NumberOrZero(std::string_view text);
+// The whole number of digits at the start of the text, so that a position in an ordinal form such
+// as "1st" reads as 1 and a length of "4650.0" as 4650; 0 when there is none.
+int32_t LeadingWholeNumber(std::string_view text);
+// "M" or "F" from a sex attribute; empty for anything else.
+std::string SexOf(std::string_view text);
+
+// The time of day of an ISO 8601 date and time ("2011-07-30T10:00:00+01:00"), a time alone
+// ("10:00:00.5Z"), in seconds; the time zone is ignored. nullopt when text is none.
+std::optional<double> ClockSecondsOf(std::string_view text);
+// The date of "YYYY-MM-DD" as a time value; 0 when text is none.
+TimeValue DateOf(std::string_view text);
+// A duration in any of the forms of result lists: seconds ("1438", "1438.5", "1438,5") or clock
+// forms ("27:35", "00:27:35", "27:35,4"). nullopt for an empty text; ImportError naming element
+// for a text that is none of these.
+std::optional<double> DurationSecondsOf(const XmlNode& element, std::string_view text);
+
+// A competitor status of IOF XML 3.0 or 2.0.3 ("MisPunch", "SportWithdr", ...). ImportError naming
+// element for a word neither version knows.
+ImportedStatus StatusOf(const XmlNode& element, std::string_view text);
+
+}  // namespace vesk

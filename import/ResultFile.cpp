@@ -1,0 +1,121 @@
+#include "import/ResultFile.h"
+
+#include <vesk/VeskLapFileLoadModeCosnt.h>
+#include <vesk/VeskLapFileTypeConst.h>
+#include <vesk/clsVeskSystem.h>
+
+#include "import/ImportMapping.h"
+#include "import/IofXml2Reader.h"
+#include "import/IofXml3Reader.h"
+#include "import/OeCsvReader.h"
+#include "platform/AtomicFile.h"
+#include "platform/Xml.h"
+
+namespace vesk {
+namespace {
+
+// Enough of a file to see its first line or its root element behind a long prolog.
+constexpr size_t kHeadBytes = 64 * 1024;
+
+// The start tag of the document's root element, or empty when Head has none (the prolog's
+// declaration, comments, processing instructions and document type are passed over).
+std::string_view RootStartTag(std::string_view head) {
+  size_t at = 0;
+  for (;;) {
+    at = head.find('<', at);
+    if (at == std::string_view::npos || at + 1 >= head.size()) return std::string_view();
+    const std::string_view rest = head.substr(at);
+    std::string_view close = ">";
+    if (rest.starts_with("<!--")) {
+      close = "-->";
+    } else if (rest.starts_with("<?")) {
+      close = "?>";
+    } else if (!rest.starts_with("<!")) {
+      return rest.substr(0, rest.find('>'));
+    }
+    // A document type may hold an internal subset in brackets.
+    if (rest.starts_with("<!DOCTYPE") && rest.find('[') < rest.find('>')) close = "]>";
+    const size_t end = head.find(close, at);
+    if (end == std::string_view::npos) return std::string_view();
+    at = end + close.size();
+  }
+}
+
+bool IsResultListTag(std::string_view tag) {
+  const size_t nameEnd = tag.find_first_of(" \t\r\n/>");
+  std::string_view name = tag.substr(1, nameEnd == std::string_view::npos ? nameEnd : nameEnd - 1);
+  if (const size_t colon = name.find(':'); colon != std::string_view::npos) {
+    name = name.substr(colon + 1);
+  }
+  return name == "ResultList";
+}
+
+ImportedEvent ReadXmlResultList(const std::string& fileName, const std::string& fileData,
+                                int32_t type, int32_t race, const ImportProgress& progress) {
+  const XmlParseResult parsed = fileData.empty() ? ParseXmlFile(fileName) : ParseXmlText(fileData);
+  if (!parsed) throw ImportError(parsed.error);
+  return type == VESK_FILETYPE_IOFXML3 ? ReadIofXml3(parsed.Root(), race, progress)
+                                       : ReadIofXml2(parsed.Root(), race, progress);
+}
+
+ImportedEvent ReadCsvExport(const std::string& fileName, const std::string& fileData,
+                            const ImportProgress& progress) {
+  std::string bytes = fileData;
+  std::string error;
+  if (fileData.empty() && !ReadWholeFile(fileName, bytes, error)) throw ImportError(error);
+  return ReadOeCsv(DecodeCsvText(bytes), progress);
+}
+
+}  // namespace
+
+bool IsResultFileType(int32_t LapFileType) {
+  return LapFileType == VESK_FILETYPE_IOFXML3 || LapFileType == VESK_FILETYPE_IOFXML2 ||
+         LapFileType == VESK_FILETYPE_OECSV;
+}
+
+int32_t ResultFileTypeOfContent(std::string_view Head) {
+  if (HasOeCsvHeader(Head)) return VESK_FILETYPE_OECSV;
+  const std::string_view tag = RootStartTag(Head);
+  if (!tag.empty() && IsResultListTag(tag)) {
+    const bool version3 = tag.find("datastandard/3.0") != std::string_view::npos ||
+                          tag.find("iofVersion=\"3") != std::string_view::npos ||
+                          tag.find("iofVersion='3") != std::string_view::npos;
+    return version3 ? VESK_FILETYPE_IOFXML3 : VESK_FILETYPE_IOFXML2;
+  }
+  return VESK_FILETYPE_UNKNOWN;
+}
+
+int32_t DetectResultFileType(const std::string& FileName, const std::string& FileData) {
+  if (!FileData.empty()) {
+    return ResultFileTypeOfContent(std::string_view(FileData).substr(0, kHeadBytes));
+  }
+  std::string head, error;
+  if (!ReadFileHead(FileName, kHeadBytes, head, error)) return VESK_FILETYPE_UNKNOWN;
+  return ResultFileTypeOfContent(head);
+}
+
+bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const std::string& FileData,
+                    int32_t LapFileType, int32_t LoadMode, int32_t Race,
+                    const ImportProgress& Progress, std::string& Reason) {
+  if (Progress) Progress(0);
+  ImportedEvent event;
+  try {
+    event = LapFileType == VESK_FILETYPE_OECSV
+                ? ReadCsvExport(FileName, FileData, Progress)
+                : ReadXmlResultList(FileName, FileData, LapFileType, Race, Progress);
+  } catch (const std::exception& e) {
+    // A message of the file reader names the path already.
+    const std::string what = e.what();
+    const bool namesFile = !FileName.empty() && what.find(FileName) != std::string::npos;
+    Reason = FileName.empty() || namesFile ? what : FileName + ": " + what;
+    return false;
+  }
+  if (LoadMode == VESK_LOADMODE_NORMAL) System.Clear();
+  MoveIntoSystem(event, System, LoadMode);
+  if (LoadMode == VESK_LOADMODE_NORMAL) System.MakeSegmentSet();
+  System.SortLap();
+  if (Progress) Progress(100);
+  return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,51 @@
+#include "platform/XmlSchema.h"
+
+#include <libxml/xmlschemas.h>
+
+#include <memory>
+
+#include "platform/Xml.h"
+
+namespace vesk {
+namespace {
+
+struct SchemaParserFree {
+  void operator()(xmlSchemaParserCtxt* ctxt) const noexcept { xmlSchemaFreeParserCtxt(ctxt); }
+};
+struct SchemaFree {
+  void operator()(xmlSchema* schema) const noexcept { xmlSchemaFree(schema); }
+};
+struct SchemaValidFree {
+  void operator()(xmlSchemaValidCtxt* ctxt) const noexcept { xmlSchemaFreeValidCtxt(ctxt); }
+};
+
+}  // namespace
+
+bool ValidateAgainstSchema(const xmlDoc* document, const std::string& schemaPath,
+                           std::string& error) {
+  // The schema document is parsed by our own parser, so it is held to the same rules.
+  XmlParseResult schemaDocument = ParseXmlFile(schemaPath);
+  if (!schemaDocument) {
+    error = schemaPath + ": " + schemaDocument.error;
+    return false;
+  }
+  std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(
+      xmlSchemaNewDocParserCtxt(schemaDocument.document.get()));
+  if (!parser) throw std::bad_alloc();
+  std::string messages;
+  xmlSchemaSetParserErrors(parser.get(), CollectXmlMessage, CollectXmlMessage, &messages);
+  std::unique_ptr<xmlSchema, SchemaFree> schema(xmlSchemaParse(parser.get()));
+  if (!schema) {
+    error = schemaPath + ": not a usable schema: " + messages;
+    return false;
+  }
+  std::unique_ptr<xmlSchemaValidCtxt, SchemaValidFree> validator(
+      xmlSchemaNewValidCtxt(schema.get()));
+  if (!validator) throw std::bad_alloc();
+  xmlSchemaSetValidErrors(validator.get(), CollectXmlMessage, CollectXmlMessage, &messages);
+  if (xmlSchemaValidateDoc(validator.get(), const_cast<xmlDoc*>(document)) == 0) return true;
+  error = messages.empty() ? std::string("the document is not valid") : messages;
+  return false;
+}
+
+}  // namespace vesk

@@ -1,0 +1,110 @@
+// The mapping rules every result file shares: laps from cumulative split times, results and ranks
+// from statuses.
+#include <gtest/gtest.h>
+
+#include "import/ImportMapping.h"
+#include "time/TimeFormat.h"
+
+namespace vesk {
+namespace {
+
+std::string Laps(const std::vector<std::optional<double>>& splits, std::optional<double> time,
+                 ImportedStatus status = ImportedStatus::OK) {
+  ImportedRunner runner;
+  runner.TimeSeconds = time;
+  runner.Status = status;
+  std::vector<ImportedSplit> read;
+  for (const auto& seconds : splits) read.push_back({"31", seconds});
+  std::string text;
+  for (TimeValue lap : LapTimesOf(read, runner)) {
+    text += (text.empty() ? "" : " ") + FormatLapTime(lap, "h\\:nn\\:ss", false, "-", "+", "X");
+  }
+  return text;
+}
+
+TEST(ImportMapping, LapsFromCumulativeSplits) {
+  using S = std::optional<double>;
+  const S none;
+  struct Case {
+    const char* what;
+    std::vector<S> splits;
+    S time;
+    ImportedStatus status;
+    const char* laps;
+  } cases[] = {
+      {"plain", {60, 150}, 200, ImportedStatus::OK, "0:01:00 0:01:30 0:00:50"},
+      {"missing split, later time",
+       {60, none, 200},
+       260,
+       ImportedStatus::MissingPunch,
+       "0:01:00 + 0:02:20 0:01:00"},
+      {"the finish counts as a later time",
+       {60, none},
+       200,
+       ImportedStatus::MissingPunch,
+       "0:01:00 + 0:02:20"},
+      {"nothing later: no data",
+       {60, none, none},
+       none,
+       ImportedStatus::MissingPunch,
+       "0:01:00 - - -"},
+      {"a difference of 0 or less, measured on from it",
+       {60, 60, 50, 120},
+       180,
+       ImportedStatus::OK,
+       "0:01:00 - - 0:01:10 0:01:00"},
+      {"no splits", {}, 1000, ImportedStatus::OK, "0:16:40"},
+      {"the finish time of DNF is not used",
+       {60, none},
+       500,
+       ImportedStatus::DidNotFinish,
+       "0:01:00 - -"},
+      {"tenths are rounded as times are shown",
+       {60.5, 120.4},
+       180.5,
+       ImportedStatus::OK,
+       "0:01:01 0:00:59 0:01:01"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Laps(c.splits, c.time, c.status), c.laps) << c.what;
+}
+
+TEST(ImportMapping, ResultsAndRanks) {
+  struct Case {
+    ImportedStatus status;
+    std::optional<double> time;
+    int32_t position;
+    const char* result;
+    const char* rank;
+  } cases[] = {
+      {ImportedStatus::OK, 3725, 3, "1:02:05", "3"},
+      {ImportedStatus::NotCompeting, 3725, 3, "1:02:05", ""},
+      {ImportedStatus::MissingPunch, 3725, 3, "MP", ""},
+      {ImportedStatus::DidNotFinish, std::nullopt, 0, "DNF", ""},
+      {ImportedStatus::DidNotStart, std::nullopt, 0, "DNS", ""},
+      {ImportedStatus::Disqualified, 3725, 0, "DISQ", ""},
+      {ImportedStatus::OverTime, 9000, 0, "OT", ""},
+  };
+  for (const Case& c : cases) {
+    ImportedRunner runner;
+    runner.Status = c.status;
+    runner.TimeSeconds = c.time;
+    runner.Position = c.position;
+    EXPECT_EQ(ResultTextOf(runner), c.result) << c.result;
+    EXPECT_EQ(RankTextOf(runner), c.rank) << c.result;
+  }
+}
+
+TEST(ImportMapping, ClassControlsAreTheMostCommonSequence) {
+  ImportedClass read;
+  const auto runnerWith = [](std::vector<std::string> codes) {
+    ImportedRunner runner;
+    for (auto& code : codes) runner.Splits.push_back({code, 1.0});
+    return runner;
+  };
+  read.Runners = {runnerWith({"31", "33"}), ImportedRunner(), runnerWith({"31", "32", "33"}),
+                  runnerWith({"31", "32", "33"})};
+  EXPECT_EQ(ClassControlCodes(read), (std::vector<std::string>{"31", "32", "33"}));
+}
+
+}  // namespace
+}  // namespace vesk

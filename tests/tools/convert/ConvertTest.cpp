@@ -1,0 +1,77 @@
+// VeskConvert from its command line: conversions to both kinds of output, and failures that end
+// with exit status 1 and one line that says why.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vesk/VeskSystem.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "tools/convert/Convert.h"
+
+namespace vesk {
+namespace {
+
+class ConvertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        std::filesystem::temp_directory_path() / ("vesk-convert-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  int Run(std::vector<std::string> arguments) {
+    out_.str("");
+    err_.str("");
+    return RunConvert(arguments, out_, err_);
+  }
+  std::string In(const std::string& name) { return std::string(VESK_IMPORT_DATA) + "/" + name; }
+  std::string Out(const std::string& name) { return (folder_ / name).string(); }
+
+  std::filesystem::path folder_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(ConvertTest, WritesLapDataFilesAndIofResultLists) {
+  ASSERT_EQ(Run({In("oe-csv_semicolon_german-headers_648runners.csv"), Out("e.tvx")}), 0)
+      << err_.str();
+  EXPECT_NE(err_.str().find("reading 100%"), std::string::npos) << err_.str();
+  ASSERT_EQ(Run({Out("e.tvx"), Out("e.xml")}), 0) << err_.str();
+  ASSERT_EQ(Run({"--race", "2", In("ResultList3.xml"), Out("race2.tvx")}), 0) << err_.str();
+
+  const auto fromXml = clsVeskSystem::Create();
+  ASSERT_TRUE(fromXml->FileControl()->LoadLapFile(Out("e.xml")));
+  EXPECT_EQ(fromXml->ClassCount(), 35);
+  const auto race2 = clsVeskSystem::Create();
+  ASSERT_TRUE(race2->FileControl()->LoadLapFile(Out("race2.tvx")));
+  EXPECT_EQ(race2->ClassData(1)->LapData(1)->Result(), "0:50:00");
+}
+
+TEST_F(ConvertTest, FailuresSayWhy) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{}, "give IN and OUT"},
+      {{"a.csv"}, "give IN and OUT"},
+      {{"--bogus", "a.csv", "b.tvx"}, "unknown option --bogus"},
+      {{"--race", "0", "a.csv", "b.tvx"}, "--race needs a race number from 1 up"},
+      {{"--race"}, "--race needs a race number"},
+      {{"a.csv", "b.htm"}, "must end in .tvx or .xml"},
+      {{"/nonexistent/a.csv", "b.tvx"}, "/nonexistent/a.csv: Unknown format"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.arguments), 1) << c.message;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+  }
+  EXPECT_EQ(Run({In("ResultList1.xml"), "/nonexistent/out.xml"}), 1);
+  EXPECT_NE(err_.str().find("/nonexistent/out.xml"), std::string::npos) << err_.str();
+  EXPECT_EQ(Run({"--race=3", In("ResultList3.xml"), Out("x.tvx")}), 1);
+  EXPECT_NE(err_.str().find("no race 3"), std::string::npos) << err_.str();
+  EXPECT_FALSE(std::filesystem::exists(Out("x.tvx")));
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(out_.str().find("Usage: VeskConvert"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,107 @@
+#include "tools/convert/Convert.h"
+
+#include <vesk/VeskSystem.h>
+
+#include <ostream>
+
+#include "foundation/TextHelpers.h"
+#include "import/IofXml3Writer.h"
+#include "tools/common/RaceOption.h"
+
+namespace vesk {
+namespace {
+
+constexpr const char* kProgram = "VeskConvert";
+
+// Progress of the read, as whole tens of percent on the error stream.
+class ProgressLine : public clsVeskFileManagerEvents {
+ public:
+  explicit ProgressLine(std::ostream& err) : err_(err) {}
+  void LoadStart() override {}
+  void Progress(int32_t Percent) override {
+    if (Percent / 10 == shown_ / 10) return;
+    shown_ = Percent;
+    err_ << kProgram << ": reading " << Percent << "%\n";
+  }
+  void LoadFinish(bool /*SuccessFlag*/) override {}
+
+ private:
+  std::ostream& err_;
+  int32_t shown_ = -10;
+};
+
+// The error comment on one line: its own line break joined by ": ".
+std::string OneLine(std::string text) {
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, ": ");
+  return text;
+}
+
+}  // namespace
+
+std::string ConvertUsageText() {
+  return std::string("Usage: ") + kProgram +
+         " [--race N] IN OUT\n"
+         "Reads IN, a lap data file (.tvx), an IOF XML 3.0 or 2.0.3 result list or a result\n"
+         "export of OE/OS (semicolon CSV), and writes OUT: a lap data file when OUT ends in\n"
+         ".tvx, an IOF XML 3.0 result list when it ends in .xml.\n"
+         "\n"
+         "  --race N   of a result file of several races, read race N (default: the first)\n"
+         "  --help     show this text\n"
+         "\n"
+         "Progress goes to the error stream; the exit status is 0 when OUT was written.\n";
+}
+
+int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err) {
+  std::vector<std::string> paths;
+  int32_t race = 0;
+  std::string error;
+  for (size_t i = 0; i < Arguments.size(); ++i) {
+    const std::string& a = Arguments[i];
+    if (a == "--help" || a == "-h") {
+      Out << ConvertUsageText();
+      return 0;
+    }
+    if (IsRaceOption(a)) {
+      if (!ReadRaceOption(Arguments, i, race, error)) break;
+    } else if (a.size() > 1 && a[0] == '-') {
+      error = "unknown option " + a;
+      break;
+    } else {
+      paths.push_back(a);
+    }
+  }
+  if (error.empty() && paths.size() != 2) error = "give IN and OUT (see --help)";
+  const std::string extension = paths.size() == 2 ? GetFileExtension(paths[1]) : "";
+  if (error.empty() && extension != "tvx" && extension != "xml") {
+    error = paths[1] + ": the name must end in .tvx or .xml";
+  }
+  if (!error.empty()) {
+    Err << kProgram << ": " << error << "\n";
+    return 1;
+  }
+
+  const auto system = clsVeskSystem::Create();
+  system->MetaData()->CreateApplication = kProgram;
+  const auto progress = std::make_shared<ProgressLine>(Err);
+  system->FileControl()->Connect(progress);
+  system->FileControl()->SetImportRace(race);
+  if (!system->FileControl()->LoadLapFile(paths[0])) {
+    Err << kProgram << ": " << paths[0] << ": " << OneLine(system->ErrorComment()) << "\n";
+    return 1;
+  }
+  Err << kProgram << ": writing " << paths[1] << "\n";
+  bool written = false;
+  if (extension == "tvx") {
+    written = system->FileControl()->SaveLapFile(paths[1]);
+    if (!written) error = "cannot write the file";
+  } else {
+    written = SaveIofXml3File(*system, paths[1], error);
+  }
+  if (!written) {
+    Err << kProgram << ": " << paths[1] << ": " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace vesk
