@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vesk/VeskError.h>
 
+#include <cstdlib>
 #include <string>
 
 // Expects expr to throw vesk::VeskError with the given code and a message that contains
@@ -21,3 +22,13 @@
           << #expr;                                                                       \
     }                                                                                     \
   } while (0)
+
+// The path of a file in the test data folder (tests/data), which CTest names in VESK_TEST_DATA.
+inline std::string TestDataPath(const std::string& name) {
+  const char* folder = std::getenv("VESK_TEST_DATA");
+  if (folder == nullptr || *folder == '\0') {
+    ADD_FAILURE() << "VESK_TEST_DATA names no folder: run the test through CTest";
+    return name;
+  }
+  return std::string(folder) + "/" + name;
+}
