@@ -22,5 +22,12 @@ int main(int argc, char** argv) {
     const auto cls = system->ClassData(position);
     std::cout << cls->ClassName() << ": " << cls->LapCount() << " runners\n";
   }
+  // One entry per class, then one per course that several classes share.
+  const auto list = system->ClassAndCourseList();  // kept: the loop must not outlive the list
+  int32_t sharedCourses = 0;
+  for (const std::string& entry : *list) {
+    if (entry.starts_with(",")) ++sharedCourses;
+  }
+  std::cout << "courses shared by classes: " << sharedCourses << "\n";
   return 0;
 }

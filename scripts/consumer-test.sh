@@ -21,8 +21,8 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 
-# What the hosts must print, read from the sample itself: the class count, then every class with
-# its number of runners.
+# What the hosts must print, read from the sample itself: the class count, every class with its
+# number of runners, and the number of courses that two or more classes run.
 expected=$(python3 - "$sample" <<'PY'
 import sys
 import xml.etree.ElementTree as ET
@@ -30,6 +30,8 @@ classes = ET.parse(sys.argv[1]).getroot().find("classes").findall("class")
 print(f"classes: {len(classes)}")
 for c in classes:
     print(f"{c.get('name')}: {len(c.findall('runner'))} runners")
+courses = [c.get("course") for c in classes if c.get("course")]
+print(f"courses shared by classes: {len({n for n in courses if courses.count(n) > 1})}")
 PY
 )
 
@@ -49,7 +51,8 @@ fi
 cmake -S examples -B "$work/cmake-host" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
   >/dev/null || fail "configuring the find_package host failed"
 cmake --build "$work/cmake-host" >/dev/null || fail "building the find_package host failed"
-check_output "find_package host" "$("$work/cmake-host/EventSummary" "$sample")"
+output=$("$work/cmake-host/EventSummary" "$sample") || fail "the find_package host failed on the sample"
+check_output "find_package host" "$output"
 
 # A pkg-config host; the file must name the prefix the library was installed into.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}
@@ -60,7 +63,8 @@ libdir=$(pkg-config --variable=libdir VeskSystem)
 # shellcheck disable=SC2046  # the flags are words
 g++ -std=c++20 examples/EventSummary.cpp $(pkg-config --cflags --libs VeskSystem) \
   -Wl,-rpath,"$libdir" -o "$work/pkgconfig-host" || fail "building the pkg-config host failed"
-check_output "pkg-config host" "$("$work/pkgconfig-host" "$sample")"
+output=$("$work/pkgconfig-host" "$sample") || fail "the pkg-config host failed on the sample"
+check_output "pkg-config host" "$output"
 
 # The installed programs, and the export program's style sheet found from its installed place.
 for program in VeskExportHtml VeskWinSplits; do
