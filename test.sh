@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test suite twice: once in a normal build and once
-# with AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target for a few seconds.
+# with AddressSanitizer and UndefinedBehaviorSanitizer; installs the normal build and builds small
+# hosts against it; then runs each fuzz target for a few seconds.
 # Ends with CTest's summary of each build.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -21,6 +22,8 @@ run_suite() {
 
 echo "== normal build =="
 run_suite build || status=1
+echo "== consumer test: install, then build hosts with find_package and pkg-config =="
+bash scripts/consumer-test.sh build || status=1
 echo "== sanitizer build (address, undefined) =="
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DVESK_SANITIZE=ON -DVESK_BUILD_BENCH=OFF || status=1

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "VeskVersion.h"
 #include "foundation/CclsSplit.h"
 #include "foundation/ConfigDataFactory.h"
 #include "objectmodel/clsVeskClassDataImpl.h"
@@ -18,9 +19,10 @@
 namespace vesk {
 namespace {
 
-constexpr int32_t kVersionMajor = 2;
-constexpr int32_t kVersionMinor = 0;
-constexpr int32_t kVersionRevision = 0;
+// The project's version: major, minor, and its patch number as the revision.
+constexpr int32_t kVersionMajor = VESK_VERSION_MAJOR;
+constexpr int32_t kVersionMinor = VESK_VERSION_MINOR;
+constexpr int32_t kVersionRevision = VESK_VERSION_PATCH;
 
 // Classes are kept under their name behind a fixed mark, so that a class with an empty name has a
 // key too and is found by its name like every other.

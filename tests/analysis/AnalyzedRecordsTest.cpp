@@ -51,10 +51,14 @@ TEST(AnalyzedRunnerDataTest, TextGettersShowMarksAndValues) {
 
 TEST(AnalyzedRunnerDataTest, IndexOutsideTheLegsFails) {
   auto a = AnalysisTestPeer::Record(LooseRunner(5));
-  EXPECT_VESK_ERROR(a->SplitTime(6), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(a->MissTime(-1), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(a->SetLapRank(6, 1), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(a->LapRelativeToString(6), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(a->SplitTime(6), VeskErrorCode::SubscriptOutOfRange,
+                    "analysed runner: split time index 6 out of range 0..5");
+  EXPECT_VESK_ERROR(a->MissTime(-1), VeskErrorCode::SubscriptOutOfRange,
+                    "analysed runner: miss time index -1 out of range 0..5");
+  EXPECT_VESK_ERROR(a->SetLapRank(6, 1), VeskErrorCode::SubscriptOutOfRange,
+                    "analysed runner: lap rank index 6 out of range 0..5");
+  EXPECT_VESK_ERROR(a->LapRelativeToString(6), VeskErrorCode::SubscriptOutOfRange,
+                    "analysed runner: relative lap time index 6 out of range 0..5");
   // The lap time is the runner's own: beyond its legs it reads as no data.
   EXPECT_EQ(a->LapTime(9), 0);
   EXPECT_EQ(a->LapTimeToString(9), "-");
@@ -101,9 +105,12 @@ TEST(AnalyzedGeneralDataTest, LegAndRankBounds) {
   EXPECT_TRUE(g->IsUpperLapExists(1, 1));
   EXPECT_FALSE(g->IsUpperLapExists(1, 2));
   EXPECT_EQ(g->UpperLapObject(1, 6), nullptr);
-  EXPECT_VESK_ERROR(g->UpperLapObject(1, 7), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(g->UpperLapAverage(3), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(g->SetLegLength(-1, 0), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(g->UpperLapObject(1, 7), VeskErrorCode::SubscriptOutOfRange,
+                    "analysis general data: rank 7 out of range 0..6");
+  EXPECT_VESK_ERROR(g->UpperLapAverage(3), VeskErrorCode::SubscriptOutOfRange,
+                    "analysis general data: leg 3 out of range 0..2");
+  EXPECT_VESK_ERROR(g->SetLegLength(-1, 0), VeskErrorCode::SubscriptOutOfRange,
+                    "analysis general data: leg -1 out of range 0..2");
   // A general data object taken earlier keeps its values; Execute makes a new one.
   a->Execute();
   EXPECT_NE(a->GeneralData(), g);

@@ -232,17 +232,21 @@ TEST(AnalyzerExecuteTest, RecordWithFewerLegsThanTheSet) {
   auto a = e.root->NewAnalyzer();
   a->AddClass("M21");
   a->ControlCount = 2;
-  EXPECT_VESK_ERROR(a->Execute(), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(a->Execute(), VeskErrorCode::SubscriptOutOfRange,
+                    "Execute: runner \"A\" has 2 legs, the set 3");
   EXPECT_FALSE(a->IsExecuted());
   EXPECT_EQ(a->Count(), 0);
-  EXPECT_VESK_ERROR(a->ExtraAnalyze(), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(a->ExtraAnalyze(), VeskErrorCode::SubscriptOutOfRange,
+                    "ExtraAnalyze: runner \"A\" has 2 legs, the set 3");
   a->ControlCount = 1;
   // Without an Execute the leg values hold no legs yet.
-  EXPECT_VESK_ERROR(a->ExtraAnalyze(), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(a->ExtraAnalyze(), VeskErrorCode::SubscriptOutOfRange,
+                    "ExtraAnalyze: the leg values hold 0 legs, the set 2 (Execute first)");
   a->Execute();
   EXPECT_TRUE(a->IsExecuted());
   a->ControlCount = 100000;
-  EXPECT_VESK_ERROR(a->Execute(), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(a->Execute(), VeskErrorCode::SubscriptOutOfRange,
+                    "Execute: 100001 legs are more than any runner can have");
 }
 
 // Every stored number of the set is finite.
@@ -294,7 +298,8 @@ TEST(AnalyzerExecuteTest, OverflowStopsWithoutStoringInfinity) {
     auto a = e.root->NewAnalyzer();
     a->AddClass("M21");
     ASSERT_EQ(a->FullSetCount(), static_cast<int32_t>(c.laps.size())) << c.title;
-    EXPECT_VESK_ERROR(a->Execute(), VeskErrorCode::Overflow);
+    EXPECT_VESK_ERROR(a->Execute(), VeskErrorCode::Overflow,
+                      std::string("analysis: ") + c.title + " overflows");
     EXPECT_FALSE(a->IsExecuted()) << c.title;
     ExpectAllFinite(*a, 2);
   }

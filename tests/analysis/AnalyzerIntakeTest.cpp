@@ -223,13 +223,15 @@ TEST(AnalyzerIntakeTest, ContentsKeysLogEveryLevelAndReplay) {
   EXPECT_EQ(KeyTexts(*copy->ContentsKey()),
             (std::vector<std::string>{"R:c1", "C:C", "R:c1", "R:c1", "C:C"}));
 
-  EXPECT_VESK_ERROR(copy->SetContentsKey(nullptr), VeskErrorCode::ObjectNotSet);
+  EXPECT_VESK_ERROR(copy->SetContentsKey(nullptr), VeskErrorCode::ObjectNotSet,
+                    "contents keys: no list given");
   auto bad = std::make_shared<VeskObjectKeyList>();
   auto key = std::make_shared<clsVeskObjectKey>();
   key->ObjectType = VESK_OBJECT_RUNNER;
   key->ObjectKey = std::string("a1");
   bad->Add(key);
-  EXPECT_VESK_ERROR(copy->SetContentsKey(bad), VeskErrorCode::TypeMismatch);
+  EXPECT_VESK_ERROR(copy->SetContentsKey(bad), VeskErrorCode::TypeMismatch,
+                    "contents key: runner key holds no runner");
 }
 
 TEST(AnalyzerIntakeTest, FailedAddLapAddsNothingAndKeepsTheRunner) {
@@ -240,14 +242,15 @@ TEST(AnalyzerIntakeTest, FailedAddLapAddsNothingAndKeepsTheRunner) {
 
   auto a = e.root->NewAnalyzer();
   // The first runner of an empty set takes the class's control count: 6 legs, the runner has 3.
-  EXPECT_VESK_ERROR(a->AddLap(shortRunner), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(a->AddLap(shortRunner), VeskErrorCode::SubscriptOutOfRange,
+                    "analyzer: runner \"short\" has 3 legs, the set 6");
   EXPECT_EQ(a->FullSetCount(), 0);
   EXPECT_EQ(a->ContentsKey()->Count(), 0);
   EXPECT_EQ(shortRunner->LapTime(3), VESK_TIME_SKIP);
 
   a->AddLap(empty);  // no legs: ignored
   EXPECT_EQ(a->FullSetCount(), 0);
-  EXPECT_VESK_ERROR(a->AddLap(nullptr), VeskErrorCode::ObjectNotSet);
+  EXPECT_VESK_ERROR(a->AddLap(nullptr), VeskErrorCode::ObjectNotSet, "analyzer: no runner to add");
 
   // Inside AddClass the set takes the class's count first, then every runner its own.
   a->AddClass("M21");
@@ -259,7 +262,7 @@ TEST(AnalyzerIntakeTest, FailedAddLapAddsNothingAndKeepsTheRunner) {
   huge->SetLegCount(2);
   huge->SetLapTime(1, 1e308);
   huge->SetLapTime(2, 1e308);
-  EXPECT_VESK_ERROR(a->AddLap(huge), VeskErrorCode::Overflow);
+  EXPECT_VESK_ERROR(a->AddLap(huge), VeskErrorCode::Overflow, "analysis: split time overflows");
   EXPECT_EQ(a->FullSetCount(), 1);
 }
 
@@ -269,8 +272,10 @@ TEST(AnalyzerIntakeTest, UnboundAnalyzer) {
   auto runner = Event::Runner(c, "A", {60, 60, 60});
   auto a = e.root->NewAnalyzer();
   e.root.reset();
-  EXPECT_VESK_ERROR(a->AddLap(runner), VeskErrorCode::ObjectNotSet);
-  EXPECT_VESK_ERROR(a->AddCourse(1), VeskErrorCode::ObjectNotSet);
+  EXPECT_VESK_ERROR(a->AddLap(runner), VeskErrorCode::ObjectNotSet,
+                    "analyzer: not bound to a system");
+  EXPECT_VESK_ERROR(a->AddCourse(1), VeskErrorCode::ObjectNotSet,
+                    "analyzer: not bound to a system");
   a->AddClass("M21");
   a->AddClass(1);
   EXPECT_EQ(a->ContentsKey()->Count(), 0);

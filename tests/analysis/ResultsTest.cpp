@@ -36,8 +36,10 @@ TEST(ResultsTest, RanksByResult) {
   EXPECT_EQ(Ranks(*r), (std::vector<std::string>{"1", "1", "3", ""}));
   EXPECT_EQ(r->Item(0), nullptr);
   EXPECT_EQ(r->FullSetItem(5), nullptr);
-  EXPECT_VESK_ERROR(r->RankInDataSet(5), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(r->AddLap(nullptr), VeskErrorCode::ObjectNotSet);
+  EXPECT_VESK_ERROR(r->RankInDataSet(5), VeskErrorCode::SubscriptOutOfRange,
+                    "sort position 5 out of range 1..4");
+  EXPECT_VESK_ERROR(r->AddLap(nullptr), VeskErrorCode::ObjectNotSet,
+                    "result set: no runner to add");
 }
 
 TEST(ResultsTest, MinuteResultsAreTimesToo) {

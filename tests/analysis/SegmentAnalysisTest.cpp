@@ -98,8 +98,10 @@ TEST_F(SegmentFixture, MissingLapNeverGivesATime) {
 
 TEST_F(SegmentFixture, RenamedClassFails) {
   e.root->RenameClass("W21", "W21A");
-  EXPECT_VESK_ERROR(segment->Analyzer(), VeskErrorCode::ObjectNotSet);
-  EXPECT_VESK_ERROR(segment->Results(), VeskErrorCode::ObjectNotSet);
+  EXPECT_VESK_ERROR(segment->Analyzer(), VeskErrorCode::ObjectNotSet,
+                    "segment 31-45-62: class \"W21\" no longer exists");
+  EXPECT_VESK_ERROR(segment->Results(), VeskErrorCode::ObjectNotSet,
+                    "segment 31-45-62: class \"W21\" no longer exists");
 }
 
 }  // namespace

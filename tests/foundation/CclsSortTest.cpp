@@ -155,7 +155,8 @@ TEST(CclsSort, EmptySorter) {
   EXPECT_EQ(sort.Count(), 0);
   sort.CalcRankOrder();
   EXPECT_EQ(sort.LineSet()->size(), 0u);
-  EXPECT_VESK_ERROR(sort.ObjectItem(1), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(sort.ObjectItem(1), VeskErrorCode::SubscriptOutOfRange,
+                    "sort position 1 out of range 1..0");
 }
 
 TEST(CclsSort, PositionsOutOfRangeFail) {
@@ -164,12 +165,15 @@ TEST(CclsSort, PositionsOutOfRangeFail) {
   sort.AddLong(2.0, 2);
   for (int32_t position :
        {0, -1, 3, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
-    EXPECT_VESK_ERROR(sort.StringItem(position), VeskErrorCode::SubscriptOutOfRange);
-    EXPECT_VESK_ERROR(sort.LongItem(position), VeskErrorCode::SubscriptOutOfRange);
-    EXPECT_VESK_ERROR(sort.ObjectItem(position), VeskErrorCode::SubscriptOutOfRange);
-    EXPECT_VESK_ERROR(sort.ObjectItem<Widget>(position), VeskErrorCode::SubscriptOutOfRange);
-    EXPECT_VESK_ERROR(sort.SortKey(position), VeskErrorCode::SubscriptOutOfRange);
-    EXPECT_VESK_ERROR(sort.LineObject(position), VeskErrorCode::SubscriptOutOfRange);
+    const std::string outOfRange =
+        "sort position " + std::to_string(position) + " out of range 1..2";
+    EXPECT_VESK_ERROR(sort.StringItem(position), VeskErrorCode::SubscriptOutOfRange, outOfRange);
+    EXPECT_VESK_ERROR(sort.LongItem(position), VeskErrorCode::SubscriptOutOfRange, outOfRange);
+    EXPECT_VESK_ERROR(sort.ObjectItem(position), VeskErrorCode::SubscriptOutOfRange, outOfRange);
+    EXPECT_VESK_ERROR(sort.ObjectItem<Widget>(position), VeskErrorCode::SubscriptOutOfRange,
+                      outOfRange);
+    EXPECT_VESK_ERROR(sort.SortKey(position), VeskErrorCode::SubscriptOutOfRange, outOfRange);
+    EXPECT_VESK_ERROR(sort.LineObject(position), VeskErrorCode::SubscriptOutOfRange, outOfRange);
   }
   EXPECT_EQ(sort.Count(), 2);
 }
@@ -208,15 +212,19 @@ TEST(CclsSort, ItemConversions) {
     if (c.error == none) {
       EXPECT_EQ(sort.LongItem(1), c.value) << c.text;
     } else {
-      EXPECT_VESK_ERROR(sort.LongItem(1), c.error);
+      const char* why =
+          c.error == VeskErrorCode::Overflow ? "number beyond 32 bits" : "text is not a number";
+      EXPECT_VESK_ERROR(sort.LongItem(1), c.error, std::string("sort position 1: ") + why);
     }
-    EXPECT_VESK_ERROR(sort.ObjectItem(1), VeskErrorCode::TypeMismatch);
+    EXPECT_VESK_ERROR(sort.ObjectItem(1), VeskErrorCode::TypeMismatch,
+                      "sort position 1: item is not an object");
   }
 
   CclsSort sort;
   sort.AddLong(1.0, -42);
   EXPECT_EQ(sort.StringItem(1), "-42");
-  EXPECT_VESK_ERROR(sort.ObjectItem<Widget>(1), VeskErrorCode::TypeMismatch);
+  EXPECT_VESK_ERROR(sort.ObjectItem<Widget>(1), VeskErrorCode::TypeMismatch,
+                    "sort item is not an object of the class asked for");
 }
 
 TEST(CclsSort, ObjectsAreSharedAndTyped) {
@@ -229,17 +237,22 @@ TEST(CclsSort, ObjectsAreSharedAndTyped) {
   EXPECT_EQ(sort.ObjectItem(2).get(), widget.get());
   EXPECT_EQ(sort.ObjectItem<const Gadget>(1), nullptr);
   EXPECT_EQ(widget.use_count(), 2);  // ours and the sorter's, no copies of the object
-  EXPECT_VESK_ERROR(sort.ObjectItem<Gadget>(2), VeskErrorCode::TypeMismatch);
-  EXPECT_VESK_ERROR(sort.StringItem(2), VeskErrorCode::TypeMismatch);
-  EXPECT_VESK_ERROR(sort.LongItem(2), VeskErrorCode::TypeMismatch);
+  EXPECT_VESK_ERROR(sort.ObjectItem<Gadget>(2), VeskErrorCode::TypeMismatch,
+                    "sort item is not an object of the class asked for");
+  EXPECT_VESK_ERROR(sort.StringItem(2), VeskErrorCode::TypeMismatch,
+                    "sort position 2: an object is not text");
+  EXPECT_VESK_ERROR(sort.LongItem(2), VeskErrorCode::TypeMismatch,
+                    "sort position 2: an object is not a number");
   EXPECT_EQ(sort.LineObject(2), sort.LineSet()->at(1));
 }
 
 TEST(CclsSort, AddStringRefusesDuplicateLookupKeys) {
   CclsSort sort;
   sort.AddString(2.0, "Anna");
-  EXPECT_VESK_ERROR(sort.AddString(1.0, "Anna"), VeskErrorCode::DuplicateKey);
-  EXPECT_VESK_ERROR(sort.AddString(3.0, "ANNA"), VeskErrorCode::DuplicateKey);
+  EXPECT_VESK_ERROR(sort.AddString(1.0, "Anna"), VeskErrorCode::DuplicateKey,
+                    "sort lookup key \"Anna\" already exists");
+  EXPECT_VESK_ERROR(sort.AddString(3.0, "ANNA"), VeskErrorCode::DuplicateKey,
+                    "sort lookup key \"ANNA\" already exists");
   EXPECT_EQ(sort.Count(), 1);
   sort.AddString(1.0, "Bo");
   EXPECT_EQ(sort.StringItem(1), "Bo");
@@ -276,7 +289,8 @@ TEST(CclsSort, RankOrderByLookupKeyIsASnapshot) {
   sort.AddString(5.0, "Dan");
   EXPECT_EQ(sort.RankOrder("Dan"), 0);
   EXPECT_EQ(sort.RankOrder("Anna"), 1);
-  EXPECT_VESK_ERROR(sort.RankOrder("Eva"), VeskErrorCode::InvalidArgument);
+  EXPECT_VESK_ERROR(sort.RankOrder("Eva"), VeskErrorCode::InvalidArgument,
+                    "sort lookup key \"Eva\" not found");
   sort.CalcRankOrder();
   EXPECT_EQ(Ranks(sort), (std::vector<int32_t>{1, 2, 3, 3}));
 }
@@ -288,7 +302,8 @@ TEST(CclsSort, ClearGivesANewListAndForgetsLookupKeys) {
   sort.Clear();
   EXPECT_EQ(sort.Count(), 0);
   EXPECT_EQ(before->size(), 9u);
-  EXPECT_VESK_ERROR(sort.RankOrder("k1"), VeskErrorCode::InvalidArgument);
+  EXPECT_VESK_ERROR(sort.RankOrder("k1"), VeskErrorCode::InvalidArgument,
+                    "sort lookup key \"k1\" not found");
   for (int i = 0; i < 3; ++i) sort.AddString(static_cast<double>(-i), "k" + std::to_string(i));
   EXPECT_EQ(sort.StringItem(1), "k2");
   EXPECT_EQ(sort.LineSet()->size(), 3u);

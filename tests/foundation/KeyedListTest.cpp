@@ -1,6 +1,5 @@
-#include <vesk/KeyedList.h>
-
 #include <gtest/gtest.h>
+#include <vesk/KeyedList.h>
 
 #include <memory>
 #include <vector>
@@ -40,12 +39,16 @@ TEST(KeyedListTest, PositionsKeysAndInsertion) {
 TEST(KeyedListTest, FailuresLeaveTheListUnchanged) {
   KeyedList<std::shared_ptr<int>> list;
   list.Add(std::make_shared<int>(1), "a");
-  EXPECT_VESK_ERROR(list.Add(std::make_shared<int>(2), "A"), VeskErrorCode::DuplicateKey);
-  EXPECT_VESK_ERROR(list.Item(0), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(list.Item(2), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(list.Item("b"), VeskErrorCode::InvalidArgument);
-  EXPECT_VESK_ERROR(list.Remove("b"), VeskErrorCode::InvalidArgument);
-  EXPECT_VESK_ERROR(list.AddBefore(std::make_shared<int>(3), 5), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(list.Add(std::make_shared<int>(2), "A"), VeskErrorCode::DuplicateKey,
+                    "list key \"A\" already exists");
+  EXPECT_VESK_ERROR(list.Item(0), VeskErrorCode::SubscriptOutOfRange,
+                    "list position 0 out of range 1..1");
+  EXPECT_VESK_ERROR(list.Item(2), VeskErrorCode::SubscriptOutOfRange,
+                    "list position 2 out of range 1..1");
+  EXPECT_VESK_ERROR(list.Item("b"), VeskErrorCode::InvalidArgument, "list key \"b\" not found");
+  EXPECT_VESK_ERROR(list.Remove("b"), VeskErrorCode::InvalidArgument, "list key \"b\" not found");
+  EXPECT_VESK_ERROR(list.AddBefore(std::make_shared<int>(3), 5), VeskErrorCode::SubscriptOutOfRange,
+                    "list position 5 out of range 1..1");
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(*list.Item("a"), 1);
 }

@@ -1,10 +1,9 @@
-#include "foundation/TextHelpers.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/TextHelpers.h"
 #include "testutil.h"
 
 namespace vesk {
@@ -20,14 +19,15 @@ TEST(NarrowTextTest, ConvertsEachClassAndCase) {
       {"ＡＢｃ１２：\u3000￥", false, false, "ABc12: \\"},
       {"ＡＢｃ１２：\u3000￥", true, false, "ABC12: \\"},
       {"ＡＢｃ１２：", false, true, "abc12:"},
-      {"＼", false, false, "＼"},           // the full-width reverse solidus never changes
-      {"ä Ａ", true, false, "ä A"},         // only ASCII and full-width letters change case
+      {"＼", false, false, "＼"},    // the full-width reverse solidus never changes
+      {"ä Ａ", true, false, "ä A"},  // only ASCII and full-width letters change case
       {"［］｛～｝！", false, false, "[]{~}!"},
       {"", true, false, ""},
       {"\xff\xfe", false, false, "\uFFFD\uFFFD"},  // bad UTF-8 bytes become replacement characters
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NarrowText(c.text, true, true, true, true, c.toUpper, c.toLower), c.expected) << c.text;
+    EXPECT_EQ(NarrowText(c.text, true, true, true, true, c.toUpper, c.toLower), c.expected)
+        << c.text;
   }
   EXPECT_EQ(NarrowText("Ａ１", false, true, true, true, false, false), "Ａ1");
   EXPECT_EQ(NarrowText("Ａ１", true, false, true, true, false, false), "A１");
@@ -43,7 +43,7 @@ TEST(RemoveLeadingTextTest, Table) {
     const char* expected;
   };
   const Case cases[] = {
-      {"-1:00", 1, "", "1:00"}, {"abc", 2, "xy", "abc"}, {"a", 2, "", ""},
+      {"-1:00", 1, "", "1:00"}, {"abc", 2, "xy", "abc"},   {"a", 2, "", ""},
       {"a", 2, "ab", "a"},      {"あいう", 1, "", "いう"}, {"abc", 2, "ab", "c"},
       {"abc", -3, "", "abc"},
   };
@@ -97,7 +97,8 @@ TEST(PathPartsTest, Table) {
   EXPECT_EQ(RemoveQuotes("\"a b\""), "a b");
   EXPECT_EQ(RemoveQuotes("\"\""), "");
   EXPECT_EQ(RemoveQuotes("\"a"), "\"a");
-  EXPECT_VESK_ERROR(RemoveQuotes("\""), VeskErrorCode::InvalidArgument);
+  EXPECT_VESK_ERROR(RemoveQuotes("\""), VeskErrorCode::InvalidArgument,
+                    "a single double quote is not a quoted text");
 }
 
 TEST(GetFileExtensionTest, Table) {
@@ -106,9 +107,15 @@ TEST(GetFileExtensionTest, Table) {
     const char* expected;
   };
   const Case cases[] = {
-      {"C:\\data\\Results.TVX", "tvx"}, {"archive.tar.gz", "gz"}, {"name.", ""},
-      {"C:\\dir.old\\file", ""},        {"/a.b/c", ""},           {"\"x.Tvx\"", "tvx"},
-      {"noext", ""},                    {"a.ÄB", "äb"},           {"", ""},
+      {"C:\\data\\Results.TVX", "tvx"},
+      {"archive.tar.gz", "gz"},
+      {"name.", ""},
+      {"C:\\dir.old\\file", ""},
+      {"/a.b/c", ""},
+      {"\"x.Tvx\"", "tvx"},
+      {"noext", ""},
+      {"a.ÄB", "äb"},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(GetFileExtension(c.path), c.expected) << c.path;
 
@@ -138,7 +145,8 @@ TEST(CollectionAppendTest, KeyedAppendReportsDuplicates) {
   KeyedList<int> list;
   CollectionAppend(list, 1);
   CollectionAppendKeyed(list, 2, "Two");
-  EXPECT_VESK_ERROR(CollectionAppendKeyed(list, 3, "TWO"), VeskErrorCode::DuplicateKey);
+  EXPECT_VESK_ERROR(CollectionAppendKeyed(list, 3, "TWO"), VeskErrorCode::DuplicateKey,
+                    "list key \"TWO\" already exists");
   EXPECT_EQ(list.Count(), 2);
 }
 

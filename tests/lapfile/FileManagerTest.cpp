@@ -10,6 +10,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Xml.h"
 #include "resources/StringTable.h"
+#include "testutil.h"
 
 namespace vesk {
 namespace {
@@ -81,6 +82,20 @@ TEST_F(FileManagerTest, LoadsAFileAndRaisesItsEventsInOrder) {
   ASSERT_EQ(h21->LapCount(), 2);
   EXPECT_EQ(h21->LapData(1)->RunnerName, "A");  // sorted by result after loading
   EXPECT_NEAR(h21->LapData(1)->LapTime(1), 312 / 86400.0, 1e-9);
+}
+
+TEST_F(FileManagerTest, ReadsAFileAsATextEditorSavesIt) {
+  // Byte order mark, CRLF line ends, tabs between the elements and a comment.
+  const std::string path = TestDataPath("edited.tvx");
+  ASSERT_TRUE(files_->LoadLapFile(path)) << system_->ErrorComment();
+  EXPECT_EQ(system_->EventData()->EventName, "Spring Cup");
+  ASSERT_EQ(system_->ClassCount(), 2);
+  const auto h21 = system_->ClassData("H21");
+  ASSERT_EQ(h21->LapCount(), 2);
+  EXPECT_EQ(h21->LapData(1)->RunnerName, "Alm");
+  EXPECT_EQ(h21->LapData(1)->LegCount(), 3);
+  EXPECT_NEAR(h21->LapData(1)->LapTime(2), 690 / 86400.0, 1e-9);
+  EXPECT_EQ(system_->ClassData("D21")->LapCount(), 0);
 }
 
 TEST_F(FileManagerTest, ProgressRoundsHalvesToEven) {

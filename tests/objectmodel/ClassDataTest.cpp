@@ -213,18 +213,21 @@ TEST_F(ClassDataTest, AddLapObjectNeverFails) {
   EXPECT_FALSE(orphan->AddLapObject(runner));
   EXPECT_EQ(orphan->LapCount(), 1);
   EXPECT_EQ(runner->SerialNum(), 0);
-  EXPECT_VESK_ERROR(orphan->AddLap(), VeskErrorCode::ObjectNotSet);
+  EXPECT_VESK_ERROR(orphan->AddLap(), VeskErrorCode::ObjectNotSet,
+                    "class \"Orphan\": no system root to draw a serial number from");
   EXPECT_EQ(orphan->LapCount(), 1);
 }
 
 TEST_F(ClassDataTest, SerialOverflowKeepsTheCounter) {
   ObjectModelTestPeer::SetSerialCounter(*root_, INT32_MAX - 1);
   EXPECT_EQ(cls_->AddLap()->SerialNum(), INT32_MAX);
-  EXPECT_VESK_ERROR(root_->NewRunnerSerialNumber(), VeskErrorCode::Overflow);
-  EXPECT_VESK_ERROR(cls_->AddLap(), VeskErrorCode::Overflow);
+  EXPECT_VESK_ERROR(root_->NewRunnerSerialNumber(), VeskErrorCode::Overflow,
+                    "runner serial numbers exhausted");
+  EXPECT_VESK_ERROR(cls_->AddLap(), VeskErrorCode::Overflow, "runner serial numbers exhausted");
   EXPECT_EQ(cls_->LapCount(), 1);
   EXPECT_FALSE(cls_->AddLapObject(MakeRunner("B")));
-  EXPECT_VESK_ERROR(root_->NewRunnerSerialNumber(), VeskErrorCode::Overflow);
+  EXPECT_VESK_ERROR(root_->NewRunnerSerialNumber(), VeskErrorCode::Overflow,
+                    "runner serial numbers exhausted");
   root_->Clear();
   EXPECT_EQ(root_->NewRunnerSerialNumber(), 1);
 }

@@ -11,7 +11,8 @@ TEST(CourseDataTest, ControlNumbersWithStartAndFinish) {
   auto course = clsVeskSystem::Create()->NewCourse(3);
   EXPECT_EQ(course->ControlNum(0), 0);
   EXPECT_EQ(course->ControlNum(1), 9999);  // no controls yet: every point is the finish
-  EXPECT_VESK_ERROR(course->SetControlNum(0, 5), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(course->SetControlNum(0, 5), VeskErrorCode::SubscriptOutOfRange,
+                    "course 3: control index (no controls yet) 0 out of range");
   course->SetControlNum(1, 31);  // above the control count: ignored
   course->SetControlCount(3);
   course->SetControlNum(1, 31);
@@ -26,14 +27,18 @@ TEST(CourseDataTest, ControlNumbersWithStartAndFinish) {
   const Case cases[] = {{0, 0},    {1, 31},     {2, 45},          {3, 62},
                         {4, 9999}, {100, 9999}, {INT32_MAX, 9999}};
   for (const Case& c : cases) EXPECT_EQ(course->ControlNum(c.index), c.expected) << c.index;
-  EXPECT_VESK_ERROR(course->ControlNum(-1), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(course->SetControlNum(-1, 1), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(course->ControlNum(-1), VeskErrorCode::SubscriptOutOfRange,
+                    "course 3: control index -1 out of range");
+  EXPECT_VESK_ERROR(course->SetControlNum(-1, 1), VeskErrorCode::SubscriptOutOfRange,
+                    "course 3: control index -1 out of range");
 
   course->SetControlCount(2);
   EXPECT_EQ(course->ControlNum(1), 0);  // cleared
   EXPECT_EQ(course->ControlNum(3), 9999);
-  EXPECT_VESK_ERROR(course->SetControlCount(-1), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(course->SetControlCount(INT32_MAX), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(course->SetControlCount(-1), VeskErrorCode::SubscriptOutOfRange,
+                    "course 3: control count -1 out of range");
+  EXPECT_VESK_ERROR(course->SetControlCount(INT32_MAX), VeskErrorCode::SubscriptOutOfRange,
+                    "course 3: control count 2147483647 out of range");
   EXPECT_EQ(course->ControlCount(), 2);
 }
 

@@ -71,8 +71,10 @@ TEST(RunnerDataTest, ResultSetterTakesAnyText) {
 
 TEST(RunnerDataTest, LapTimesGrowAndClear) {
   clsVeskRunnerData runner;
-  EXPECT_VESK_ERROR(runner.LapTime(0), VeskErrorCode::SubscriptOutOfRange);  // no storage yet
-  EXPECT_VESK_ERROR(runner.SetLapTime(0, 1), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(runner.LapTime(0), VeskErrorCode::SubscriptOutOfRange,
+                    "runner: lap index (no lap times yet) 0 out of range");  // no storage yet
+  EXPECT_VESK_ERROR(runner.SetLapTime(0, 1), VeskErrorCode::SubscriptOutOfRange,
+                    "runner: lap index (no lap times yet) 0 out of range");
   EXPECT_EQ(runner.LapTime(1), VESK_TIME_NODATA);  // above the leg count
   runner.SetLegCount(3);
   for (int32_t i = 1; i <= 3; ++i) runner.SetLapTime(i, i * kOneSecond);
@@ -93,11 +95,16 @@ TEST(RunnerDataTest, LapTimesGrowAndClear) {
 TEST(RunnerDataTest, BadLegIndicesFailAndKeepTheRecord) {
   clsVeskRunnerData runner;
   runner.SetLapTime(2, 7 * kOneSecond);
-  EXPECT_VESK_ERROR(runner.LapTime(-1), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(runner.SetLapTime(-1, 1), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(runner.SetLapTime(INT32_MAX, 1), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(runner.SetLegCount(-1), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(runner.SetLegCount(INT32_MAX), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(runner.LapTime(-1), VeskErrorCode::SubscriptOutOfRange,
+                    "runner: lap index -1 out of range");
+  EXPECT_VESK_ERROR(runner.SetLapTime(-1, 1), VeskErrorCode::SubscriptOutOfRange,
+                    "runner: lap index -1 out of range");
+  EXPECT_VESK_ERROR(runner.SetLapTime(INT32_MAX, 1), VeskErrorCode::SubscriptOutOfRange,
+                    "runner: lap index 2147483647 out of range");
+  EXPECT_VESK_ERROR(runner.SetLegCount(-1), VeskErrorCode::SubscriptOutOfRange,
+                    "runner: leg count -1 out of range");
+  EXPECT_VESK_ERROR(runner.SetLegCount(INT32_MAX), VeskErrorCode::SubscriptOutOfRange,
+                    "runner: leg count 2147483647 out of range");
   EXPECT_EQ(runner.LegCount(), 2);
   EXPECT_EQ(runner.LapTime(2), 7 * kOneSecond);
   EXPECT_EQ(runner.LapTime(INT32_MAX), VESK_TIME_NODATA);

@@ -91,7 +91,8 @@ TEST(SystemTest, RenameClassKeepsPositionAndRenamesRunners) {
 
 TEST(SystemTest, RenameClassToATakenNameFails) {
   auto root = RootWithClasses({"A", "B"});
-  EXPECT_VESK_ERROR(root->RenameClass("A", "b"), VeskErrorCode::DuplicateKey);
+  EXPECT_VESK_ERROR(root->RenameClass("A", "b"), VeskErrorCode::DuplicateKey,
+                    "rename of class \"A\": a class \"B\" already exists");
   EXPECT_EQ(ClassNames(*root), (std::vector<std::string>{"A", "B"}));
   ExpectConsistent(*root, "rename to taken name");
 }
@@ -119,8 +120,10 @@ TEST(SystemTest, SortClassReordersByPositions) {
 
 TEST(SystemTest, SortClassOutOfRangeLeavesTheOrder) {
   auto root = RootWithClasses({"A", "B", "C"});
-  EXPECT_VESK_ERROR(root->SortClass("2,4"), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(root->SortClass("1e20"), VeskErrorCode::Overflow);
+  EXPECT_VESK_ERROR(root->SortClass("2,4"), VeskErrorCode::SubscriptOutOfRange,
+                    "class order \"4\": position out of range 1..3");
+  EXPECT_VESK_ERROR(root->SortClass("1e20"), VeskErrorCode::Overflow,
+                    "does not fit a 32-bit integer");
   EXPECT_EQ(ClassNames(*root), (std::vector<std::string>{"A", "B", "C"}));
   ExpectConsistent(*root, "out of range");
 }
@@ -214,8 +217,10 @@ TEST(SystemTest, ClearReplacesListsAndRecords) {
 TEST(SystemTest, SegmentDataOutsideTheListFails) {
   auto root = clsVeskSystem::Create();
   EXPECT_EQ(root->SegmentCount(), 0);
-  EXPECT_VESK_ERROR(root->SegmentData(1), VeskErrorCode::SubscriptOutOfRange);
-  EXPECT_VESK_ERROR(root->SegmentData(0), VeskErrorCode::SubscriptOutOfRange);
+  EXPECT_VESK_ERROR(root->SegmentData(1), VeskErrorCode::SubscriptOutOfRange,
+                    "list position 1 out of range 1..0");
+  EXPECT_VESK_ERROR(root->SegmentData(0), VeskErrorCode::SubscriptOutOfRange,
+                    "list position 0 out of range 1..0");
 }
 
 TEST(SystemTest, SortLapSortsEveryClass) {
@@ -236,8 +241,10 @@ TEST(SystemTest, VersionAndFileDate) {
   auto root = clsVeskSystem::Create();
   root->SetFileDate("2006/05/14 13:05:09");
   EXPECT_EQ(root->FileDate(), "5/14/06 1:05:09 PM");
-  EXPECT_VESK_ERROR(root->SetFileDate("DNF"), VeskErrorCode::TypeMismatch);
-  EXPECT_VESK_ERROR(root->SetFileDate(""), VeskErrorCode::TypeMismatch);
+  EXPECT_VESK_ERROR(root->SetFileDate("DNF"), VeskErrorCode::TypeMismatch,
+                    "file date \"DNF\" is no date and time");
+  EXPECT_VESK_ERROR(root->SetFileDate(""), VeskErrorCode::TypeMismatch,
+                    "file date \"\" is no date and time");
   EXPECT_EQ(root->FileDate(), "5/14/06 1:05:09 PM");
   root->Clear();
   EXPECT_EQ(root->ErrorComment(), "");

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "time/VariantConversions.h"
 #include "testutil.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {
@@ -48,10 +48,10 @@ TEST(VariantConversionsTest, RoundingOutOfRangeIsOverflow) {
   for (double v :
        {2147483647.5, -2147483648.6, 1e300, std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-    EXPECT_VESK_ERROR(RoundToInt32(v), VeskErrorCode::Overflow);
+    EXPECT_VESK_ERROR(RoundToInt32(v), VeskErrorCode::Overflow, "does not fit a 32-bit integer");
   }
   for (double v : {32767.5, -32769.0, 40000.0}) {
-    EXPECT_VESK_ERROR(RoundToInt16(v), VeskErrorCode::Overflow);
+    EXPECT_VESK_ERROR(RoundToInt16(v), VeskErrorCode::Overflow, "does not fit a 16-bit integer");
   }
 }
 

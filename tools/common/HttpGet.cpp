@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "VeskVersion.h"
+
 namespace vesk {
 namespace {
 
@@ -89,7 +91,7 @@ HttpSession::HttpSession(const HttpOptions& Options) : impl_(std::make_unique<Im
   // An empty cookie file name turns the cookie engine on without reading or writing any file:
   // cookies live in this handle for the rest of the session.
   set(curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""));
-  set(curl_easy_setopt(h, CURLOPT_USERAGENT, "VeskSystem/2.0"));
+  set(curl_easy_setopt(h, CURLOPT_USERAGENT, "VeskSystem/" VESK_VERSION_TEXT));
   set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody));
   impl_->Ready = ok;
 }

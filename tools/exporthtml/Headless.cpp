@@ -11,18 +11,17 @@
 #include <ostream>
 #include <system_error>
 
+#include "VeskVersion.h"
 #include "foundation/TextHelpers.h"
 #include "tools/common/RaceOption.h"
 #include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/FolderRoutines.h"
+#include "tools/exporthtml/StyleSheetLocation.h"
 
 namespace vesk {
 namespace {
 
 constexpr const char* kProgram = "VeskExportHtml";
-#ifndef VESK_EXPORTHTML_VERSION
-#define VESK_EXPORTHTML_VERSION "unknown"
-#endif
 
 // The load error comment on one line: its parts are joined by carriage return and line feed.
 std::string OneLine(std::string text) {
@@ -62,7 +61,8 @@ std::string UsageText() {
          "XML 3.0 or 2.0.3 result list, or a result export of OE/OS (semicolon CSV).\n"
          "With no arguments the program opens its window.\n"
          "\n"
-         "  --stylesheet FILE  the XSLT style sheet (default: Analysis.xsl beside the program)\n"
+         "  --stylesheet FILE  the XSLT style sheet (default: Analysis.xsl beside the program,\n"
+         "                     else in the installation's share/VeskSystem folder)\n"
          "  --xml              also write each class's analysis document as <file name>.xml\n"
          "  --race N           of a result file of several races, read race N (default: the "
          "first)\n"
@@ -131,13 +131,21 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     return 0;
   }
   if (Options.ShowVersion) {
-    Out << kProgram << " " << VESK_EXPORTHTML_VERSION << "\n";
+    Out << kProgram << " " << VESK_VERSION_TEXT << "\n";
     return 0;
   }
-  const std::string styleSheet = Options.StyleSheet.empty()
-                                     ? AddPathSeparator(ProgramFolder) + "Analysis.xsl"
-                                     : Options.StyleSheet;
-  {
+  std::string styleSheet = Options.StyleSheet;
+  if (styleSheet.empty()) {
+    styleSheet = FindStyleSheet(ProgramFolder);
+    if (styleSheet.empty()) {
+      Err << kProgram << ": style sheet Analysis.xsl not found; looked for";
+      for (const std::string& candidate : StyleSheetCandidates(ProgramFolder)) {
+        Err << " " << candidate;
+      }
+      Err << "\n";
+      return 1;
+    }
+  } else {
     std::error_code error;
     if (!std::filesystem::is_regular_file(styleSheet, error)) {
       Err << kProgram << ": style sheet " << styleSheet << ": no such file\n";

@@ -11,11 +11,12 @@
 #include "tools/common/Dialogs.h"
 #include "tools/exporthtml/ExportPrompts.h"
 #include "tools/exporthtml/Headless.h"
+#include "tools/exporthtml/StyleSheetLocation.h"
 #include "tools/exporthtml/frmExportHtmlMain.h"
 
 namespace {
 
-// The folder of the running program, where Analysis.xsl lies.
+// The folder of the running program, where the style sheet is looked for first.
 std::string ProgramFolder(const char* argv0) {
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("VeskExportHtml"));
   vesk::QtFileDialog openDialog(nullptr);
   vesk::QtExportPrompts prompts(nullptr);
-  vesk::frmExportHtmlMain window(openDialog, prompts, folder + "/Analysis.xsl");
+  // With no style sheet anywhere the window names the place beside the program when it exports.
+  std::string styleSheet = vesk::FindStyleSheet(folder);
+  if (styleSheet.empty()) styleSheet = vesk::StyleSheetCandidates(folder).front();
+  vesk::frmExportHtmlMain window(openDialog, prompts, styleSheet);
   prompts.SetOwner(&window);
   window.show();
   return app.exec();

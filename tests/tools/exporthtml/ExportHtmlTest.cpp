@@ -22,6 +22,7 @@
 #include "tools/exporthtml/ExportFixture.h"
 #include "tools/exporthtml/FolderRoutines.h"
 #include "tools/exporthtml/Headless.h"
+#include "tools/exporthtml/StyleSheetLocation.h"
 
 namespace vesk {
 namespace {
@@ -505,10 +506,13 @@ struct ProgramRun {
   std::string err;
 };
 
-ProgramRun RunProgram(const std::vector<std::string>& arguments) {
+// Runs the command line as the program in programFolder would; by default the style sheet lies
+// beside it.
+ProgramRun RunProgram(
+    const std::vector<std::string>& arguments,
+    const std::string& programFolder = std::filesystem::path(VESK_ANALYSIS_XSL).parent_path()) {
   std::ostringstream out;
   std::ostringstream err;
-  const std::string programFolder = std::filesystem::path(VESK_ANALYSIS_XSL).parent_path().string();
   const int status = RunCommandLine(arguments, programFolder, out, err);
   return ProgramRun{status, out.str(), err.str()};
 }
@@ -593,6 +597,40 @@ TEST(Headless, ListsEveryFailedPageAndExitsOne) {
   EXPECT_NE(run.err.find("class H21: "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("1 of 2 classes failed"), std::string::npos) << run.err;
   EXPECT_TRUE(IsFile(temp.Path("out/d21.htm")));
+}
+
+TEST(Headless, FindsTheStyleSheetBesideTheProgramElseInTheInstalledDataFolder) {
+  TempFolder temp;
+  const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
+  const std::string bin = temp.Path("bin");
+  std::filesystem::create_directories(bin);
+  const std::vector<std::string> candidates = StyleSheetCandidates(bin);
+  ASSERT_EQ(candidates.size(), 2u);
+  const std::string beside = candidates[0];
+  const std::string installed = candidates[1];
+  EXPECT_EQ(beside, bin + "/Analysis.xsl");
+
+  // Neither: one line that names both places.
+  EXPECT_EQ(FindStyleSheet(bin), "");
+  const ProgramRun none = RunProgram({lapFile, temp.Path("o1")}, bin);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(Lines(none.err), 1u) << none.err;
+  EXPECT_NE(none.err.find(beside), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find(installed), std::string::npos) << none.err;
+
+  // Installed only, with a folder beside the program that has the style sheet's name.
+  std::filesystem::create_directories(std::filesystem::path(installed).parent_path());
+  std::filesystem::copy_file(VESK_ANALYSIS_XSL, installed);
+  std::filesystem::create_directories(beside);
+  EXPECT_EQ(FindStyleSheet(bin), installed);
+  const ProgramRun run = RunProgram({lapFile, temp.Path("o2")}, bin);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(IsFile(temp.Path("o2/h21.htm")));
+
+  // Beside the program wins.
+  std::filesystem::remove(beside);
+  std::filesystem::copy_file(VESK_ANALYSIS_XSL, beside);
+  EXPECT_EQ(FindStyleSheet(bin), beside);
 }
 
 TEST(Headless, HelpAndVersion) {

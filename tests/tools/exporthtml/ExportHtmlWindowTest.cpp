@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <vesk/clsVeskEventData.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,12 +198,3 @@ TEST(ExportWindowStyleSheet, AMissingStyleSheetWritesNothingAndStillEndsWithDone
 
 }  // namespace
 }  // namespace vesk
-
-// One application for the whole program, on the offscreen platform unless another one is asked
-// for; it ends before the program does, so that Qt cleans up after itself.
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

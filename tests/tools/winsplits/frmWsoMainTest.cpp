@@ -227,11 +227,3 @@ TEST_F(FontTest, SizeTypes) {
 
 }  // namespace
 }  // namespace vesk
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  // Test discovery runs the program outside CTest's environment, where there may be no display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}
