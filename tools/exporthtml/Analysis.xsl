@@ -979,6 +979,7 @@ svg.sparkline .axis { stroke: var(--line); stroke-width: 1; }
 .legend .small { color: var(--miss-ink); opacity: 0.5; }
 .tools { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; align-items: center; margin: 0 0 0.5rem; font-size: 0.85rem; }
 .tools button, .tools select { font: inherit; padding: 0.2rem 0.6rem; }
+.tools button[aria-pressed="true"] { background: var(--accent); border-color: var(--accent); color: #fff; }
 .chosen-list { display: flex; flex-wrap: wrap; gap: 0.3rem 0.8rem; list-style: none; margin: 0.4rem 0; padding: 0; font-size: 0.85rem; }
 .chosen-list li::before { content: ""; display: inline-block; width: 0.8em; height: 0.8em; margin-right: 0.3em; background: var(--c); border-radius: 2px; }
 figure.chart { margin: 0; overflow-x: auto; }
@@ -1001,6 +1002,7 @@ footer { margin-top: 2rem; font-size: 0.8rem; color: var(--muted); }
   .results th, .results td { padding: 0.3rem 0.3rem; }
   tbody th.name { min-width: 7rem; }
   .splits tbody th.name { white-space: normal; max-width: 8rem; }
+  .splits tbody.leaders td.leg { max-width: 5rem; }
   /* A compact split cell: the lap and its rank. */
   .splits td.leg .split, .splits td.leg .miss { display: none; }
   .scroll.tall, .scroll.fit { max-height: 75vh; }
