@@ -427,6 +427,30 @@ TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
   for (const char* text : expected) EXPECT_NE(page.find(text), std::string::npos) << text;
 }
 
+// Up to twelve classes the links form a row; beyond, a list that opens from one line (a details
+// element, which needs no script) keeps the head of the page short on a phone.
+TEST(ExportAllClasses, ManyClassesAreListedInADropDown) {
+  struct Case {
+    int extraClasses;
+    bool dropDown;
+  };
+  for (const Case c : {Case{10, false}, Case{11, true}}) {
+    auto system = LoadSpringCup();
+    for (int i = 1; i <= c.extraClasses; ++i) system->NewClass("K" + std::to_string(i));
+    TempFolder temp;
+    ExportOptions options;
+    options.StyleSheetPath = kStyleSheet;
+    ExportAllClasses(*system, temp.Path(), options);
+    const std::string page = ReadText(temp.Path("h21.htm"));
+    const size_t classes = 2 + c.extraClasses;
+    EXPECT_EQ(Links(page).size(), classes) << classes;
+    EXPECT_EQ(page.find("<details>") != std::string::npos, c.dropDown) << classes;
+    if (c.dropDown) {
+      EXPECT_NE(page.find("<summary>Classes: H21</summary>"), std::string::npos);
+    }
+  }
+}
+
 // The script of a page is the same text on every page: no name or figure from the data ever
 // becomes script, and nothing is loaded from elsewhere.
 TEST(ExportAllClasses, TheScriptIsInlineAndHoldsNoData) {
