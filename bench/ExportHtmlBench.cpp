@@ -12,9 +12,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "bench/GeneratedEvent.h"
 #include "platform/AtomicFile.h"
 #include "platform/Xslt.h"
 #include "tools/exporthtml/AnalysisDocument.h"
@@ -25,58 +25,6 @@ namespace {
 constexpr int kClasses = 50;
 constexpr int kRunnersPerClass = 500;
 constexpr int kControls = 24;
-
-std::string Clock(int seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return text;
-}
-
-std::string GeneratedEvent() {
-  std::mt19937 random(20240501);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::string xml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><tolvaro version=\"2.00\" "
-      "filedate=\"2024/05/01 10:00:00\" type=\"application/x-tolvaro2\"><meta/>"
-      "<event name=\"Generated Championships\" date=\"2024/05/01\" terrain=\"Generated forest\" "
-      "filename=\"generated\"/><classes>";
-  for (int c = 1; c <= kClasses; ++c) {
-    xml += "<class name=\"Class " + std::to_string(c) +
-           "\" length=\"6500\" climb=\"180\" controls=\"" + std::to_string(kControls) +
-           "\" course=\"" + std::to_string((c + 1) / 2) + "\">";
-    int base[kControls + 1];
-    for (int& b : base) b = 60 + static_cast<int>(unit(random) * 240);
-    for (int r = 1; r <= kRunnersPerClass; ++r) {
-      const double pace = 1.0 + unit(random) * 0.6;
-      const bool dnf = unit(random) < 0.02;
-      const bool mispunch = !dnf && unit(random) < 0.03;
-      int total = 0;
-      std::string legs;
-      for (int j = 1; j <= kControls + 1; ++j) {
-        std::string lap;
-        if (dnf && j > kControls / 2) {
-          lap = "-";
-        } else if (mispunch && j == 7) {
-          lap = "+";
-        } else {
-          int seconds = static_cast<int>(base[j - 1] * pace * (0.95 + unit(random) * 0.1));
-          if (unit(random) < 0.12) seconds += static_cast<int>(unit(random) * 180);  // a miss
-          if (mispunch && j == 8) seconds += base[6];
-          total += seconds;
-          lap = Clock(seconds);
-        }
-        legs += "<leg index=\"" + std::to_string(j) + "\" laptime=\"" + lap + "\"/>";
-      }
-      const std::string result = dnf ? "DNF" : mispunch ? "MP" : Clock(total);
-      xml += "<runner name=\"Runner " + std::to_string(c) + "-" + std::to_string(r) +
-             "\" club=\"Club " + std::to_string(r % 97) + "\" result=\"" + result + "\">" + legs +
-             "</runner>";
-    }
-    xml += "</class>";
-  }
-  xml += "</classes><courses/></tolvaro>";
-  return xml;
-}
 
 using Clock_ = std::chrono::steady_clock;
 
@@ -89,7 +37,8 @@ void BM_HeadlessExport(benchmark::State& state) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string lapFile = (folder / "generated.tvx").string();
-  std::ofstream(lapFile, std::ios::binary) << GeneratedEvent();
+  std::ofstream(lapFile, std::ios::binary)
+      << vesk::bench::GeneratedEvent(kClasses, kRunnersPerClass, kControls);
   const std::string pages = (folder / "pages").string();
   vesk::MakeFolderPath(pages);
 

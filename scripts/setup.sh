@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need. Idempotent: packages
-# already present are left alone, and apt-get runs only when something is missing.
+# Installs every Debian package the build, the tests and the benchmarks need, and the browser
+# test's npm packages. Idempotent: packages already present are left alone, apt-get runs only when
+# something is missing, and npm ci only when the lock file is newer than what it installed.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,10 @@ packages=(
   # the browser test of the exported pages
   chromium
 )
+# Node and npm for the browser test, from Debian unless the machine has them already.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,13 +27,20 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "setup: installing ${missing[*]}" >&2
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-echo "setup: installing ${missing[*]}" >&2
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# puppeteer-core for the browser test, exactly as the lock file names it; it drives Debian's
+# chromium, so no browser is downloaded.
+browser_test="$(cd "$(dirname "$0")/.." && pwd)/tests/tools/exporthtml"
+installed="$browser_test/node_modules/.package-lock.json"
+if [ ! -f "$installed" ] || [ "$browser_test/package-lock.json" -nt "$installed" ]; then
+  echo "setup: npm ci in $browser_test" >&2
+  (cd "$browser_test" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts)
+fi

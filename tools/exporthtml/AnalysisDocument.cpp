@@ -3,11 +3,13 @@
 #include <vesk/VeskError.h>
 #include <vesk/clsVeskAnalyzedRunnerData.h>
 #include <vesk/clsVeskClassData.h>
+#include <vesk/clsVeskCourseData.h>
 #include <vesk/clsVeskEventData.h>
 #include <vesk/clsVeskRunnerData.h>
 
 #include <string>
 
+#include "text/UserLanguage.h"
 #include "tools/exporthtml/FolderRoutines.h"
 
 namespace vesk {
@@ -90,6 +92,18 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
   }
 }
 
+// The course of a one-class set, whose control codes the page shows in its leg headers; none for
+// a mix or a class without a course.
+std::shared_ptr<clsVeskCourseData> CourseOf(const clsVeskSystem& system,
+                                            const clsVeskAnalyzer& analyzer) {
+  if (analyzer.DataSetIsMix) return nullptr;
+  const auto cls = system.ClassData(analyzer.DataSetName());
+  if (!cls || cls->CourseNum < 1) return nullptr;
+  const auto course = system.CourseData(cls->CourseNum);
+  if (!course || course->ControlCount() != analyzer.ControlCount) return nullptr;
+  return course;
+}
+
 }  // namespace
 
 XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer) {
@@ -107,6 +121,8 @@ XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyz
   doc.SetAttribute(root, "climb", Decimal(Analyzer.Climb));
   doc.SetAttribute(root, "controls", Decimal(Analyzer.ControlCount));
   doc.SetAttribute(root, "runners", Decimal(Analyzer.Count()));
+  // Beyond the fixed attributes: the language the page speaks, the user's as the library decides.
+  doc.SetAttribute(root, "language", IsJapaneseUser() ? "ja" : "en");
 
   for (int32_t i = 1; i <= System.ClassCount(); ++i) {
     const auto cls = System.ClassData(i);
@@ -118,6 +134,14 @@ XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyz
   for (int32_t i = 1; i <= Analyzer.Count(); ++i) {
     const auto record = Analyzer.Item(i);
     if (record) AddRunner(doc, Analyzer, *record);
+  }
+  // After the fixed elements: the code of every control whose course is known, for the headers.
+  if (const auto course = CourseOf(System, Analyzer)) {
+    for (int32_t j = 1; j <= Analyzer.ControlCount; ++j) {
+      xmlNode* control = doc.AppendElement(root, "control");
+      doc.SetAttribute(control, "index", Decimal(j));
+      doc.SetAttribute(control, "code", Decimal(course->ControlNum(j)));
+    }
   }
   return doc.Release();
 }

@@ -1,9 +1,11 @@
 #include "tools/exporthtml/ExportPrompts.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace vesk {
 namespace {
@@ -39,5 +41,9 @@ void QtExportPrompts::ShowMessage(MessageIcon Icon, const std::string& Text,
 void QtExportPrompts::BeginWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void QtExportPrompts::EndWait() { QApplication::restoreOverrideCursor(); }
+
+void QtExportPrompts::OpenFolder(const std::string& Folder) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(FromUtf8(Folder)));
+}
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 // What the export window asks of its user besides the file dialog (which is the programs' shared
-// FileDialog): the folder browser, message boxes with an icon and a title, and the wait cursor.
+// FileDialog): the folder browser, message boxes with an icon and a title, the wait cursor, and the
+// file manager that shows a folder.
 // Tests replace it with one that answers from a script and press every button offscreen.
 #pragma once
 
@@ -21,9 +22,12 @@ class ExportPrompts {
   // The wait cursor while a long step runs; calls nest.
   virtual void BeginWait() {}
   virtual void EndWait() {}
+  // Shows Folder in the desktop's file manager.
+  virtual void OpenFolder(const std::string& Folder) = 0;
 };
 
-// The prompts with Qt Widgets: QFileDialog's folder browser, QMessageBox and the wait cursor.
+// The prompts with Qt Widgets: QFileDialog's folder browser, QMessageBox, the wait cursor and
+// QDesktopServices for the folder.
 class QtExportPrompts : public ExportPrompts {
  public:
   explicit QtExportPrompts(QWidget* Owner) : owner_(Owner) {}
@@ -34,6 +38,7 @@ class QtExportPrompts : public ExportPrompts {
   void ShowMessage(MessageIcon Icon, const std::string& Text, const std::string& Title) override;
   void BeginWait() override;
   void EndWait() override;
+  void OpenFolder(const std::string& Folder) override;
 
  private:
   QWidget* owner_;

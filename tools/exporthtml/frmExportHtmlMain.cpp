@@ -63,6 +63,28 @@ class FailureBoxes : public ExportObserver {
   ExportPrompts& prompts_;
 };
 
+// Counts the pages written and shows which class is being made, repainting the label at once since
+// the export holds the window's thread.
+class ExportProgress : public FailureBoxes {
+ public:
+  ExportProgress(ExportPrompts& prompts, QLabel* label) : FailureBoxes(prompts), label_(label) {}
+  void ClassStarted(int32_t Index, int32_t Count, const std::string&) override {
+    label_->setText(QStringLiteral("Class %1 of %2").arg(Index).arg(Count));
+    label_->adjustSize();
+    label_->repaint();
+  }
+  void PageWritten(const std::string&) override { ++pages; }
+
+  int pages = 0;
+
+ private:
+  QLabel* label_;
+};
+
+std::string PagesWritten(int pages, const std::string& folder) {
+  return std::to_string(pages) + (pages == 1 ? " page" : " pages") + " written to " + folder;
+}
+
 }  // namespace
 
 frmExportHtmlMain::frmExportHtmlMain(FileDialog& OpenDialog, ExportPrompts& Prompts,
@@ -105,9 +127,25 @@ frmExportHtmlMain::frmExportHtmlMain(FileDialog& OpenDialog, ExportPrompts& Prom
   cmdExport->setObjectName(QStringLiteral("cmdExport"));
   cmdExport->setGeometry(Twips(3300, 540, 1095, 435));
 
+  lblProgress = new QLabel(picMain);
+  lblProgress->setObjectName(QStringLiteral("lblProgress"));
+  lblProgress->move(4560 / 15, 660 / 15);
+
+  lblExportSummary = new QLabel(this);
+  lblExportSummary->setObjectName(QStringLiteral("lblExportSummary"));
+  lblExportSummary->setGeometry(Twips(240, 930, 6300, 255));
+  lblExportSummary->setTextFormat(Qt::PlainText);
+  lblExportSummary->hide();
+
+  cmdOpenFolder = new QPushButton(QStringLiteral("Open folder"), this);
+  cmdOpenFolder->setObjectName(QStringLiteral("cmdOpenFolder"));
+  cmdOpenFolder->setGeometry(Twips(6720, 840, 1395, 435));
+  cmdOpenFolder->hide();
+
   connect(cmdOpen, &QPushButton::clicked, this, &frmExportHtmlMain::cmdOpen_Click);
   connect(cmdSelect, &QPushButton::clicked, this, &frmExportHtmlMain::cmdSelect_Click);
   connect(cmdExport, &QPushButton::clicked, this, &frmExportHtmlMain::cmdExport_Click);
+  connect(cmdOpenFolder, &QPushButton::clicked, this, &frmExportHtmlMain::cmdOpenFolder_Click);
 }
 
 frmExportHtmlMain::~frmExportHtmlMain() = default;
@@ -144,6 +182,8 @@ void frmExportHtmlMain::cmdOpen_Click() {
     return;
   }
   system_ = system;
+  lblExportSummary->hide();
+  cmdOpenFolder->hide();
   const auto event = system_->EventData();
   lblEventInfo->setText(
       FromUtf8(event->EventName + "  [" + event->EventDateToString("Short Date") + "]"));
@@ -164,19 +204,30 @@ void frmExportHtmlMain::cmdSelect_Click() {
 void frmExportHtmlMain::cmdExport_Click() {
   if (!system_) return;
   const std::string folder = txtExportFolder->text().toUtf8().toStdString();
+  int pages = 0;
   {
     WaitCursor wait(prompts_);
     repaint();
     ExportOptions options;
     options.StyleSheetPath = styleSheetPath_;
-    FailureBoxes boxes(prompts_);
-    ExportAllClasses(*system_, folder, options, &boxes);
+    ExportProgress progress(prompts_, lblProgress);
+    ExportAllClasses(*system_, folder, options, &progress);
+    pages = progress.pages;
   }
+  lblProgress->clear();
   prompts_.ShowMessage(MessageIcon::Information, "Done !", kCaption);
   lblEventInfo->clear();
   lblEventInfo->adjustSize();
   picMain->hide();
+  exportedFolder_ = ExportFolderPath(folder);
+  lblExportSummary->setText(FromUtf8(PagesWritten(pages, exportedFolder_)));
+  lblExportSummary->show();
+  cmdOpenFolder->setVisible(pages > 0);
   cmdOpen->setFocus();
+}
+
+void frmExportHtmlMain::cmdOpenFolder_Click() {
+  if (!exportedFolder_.empty()) prompts_.OpenFolder(exportedFolder_);
 }
 
 }  // namespace vesk

@@ -38,17 +38,24 @@ class frmExportHtmlMain : public QWidget {
   QLineEdit* txtExportFolder;
   QPushButton* cmdSelect;
   QPushButton* cmdExport;
+  // Beyond the fixed controls: the progress of an export (in picMain), and after it how many pages
+  // were written where, with a button that shows the folder.
+  QLabel* lblProgress;
+  QLabel* lblExportSummary;
+  QPushButton* cmdOpenFolder;
 
  public slots:
   void cmdOpen_Click();
   void cmdSelect_Click();
   void cmdExport_Click();
+  void cmdOpenFolder_Click();
 
  private:
   FileDialog& dlgOpen_;
   ExportPrompts& prompts_;
   std::string styleSheetPath_;
   std::shared_ptr<clsVeskSystem> system_;
+  std::string exportedFolder_;  // the folder of the last export, which cmdOpenFolder shows
 };
 
 }  // namespace vesk

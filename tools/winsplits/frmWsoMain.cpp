@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "time/VariantConversions.h"
 #include "resources/StringTable.h"
+#include "time/VariantConversions.h"
 #include "tools/common/StandardFonts.h"
 
 namespace vesk {
@@ -50,7 +50,9 @@ frmWsoMain::frmWsoMain(WsoFormServices Services, QWidget* Parent)
   setWindowTitle(QStringLiteral("Tolvaro File Maker (from Winsplits Online)"));
   setFixedSize(7215 / 15, 795 / 15);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(Twips(180, 300, 825, 180));
+  // The label keeps its place and takes the size of its text, which the fixed width would cut.
+  Label1->move(180 / 15, 300 / 15);
+  Label1->adjustSize();
   txtUrl->setObjectName(QStringLiteral("txtUrl"));
   txtUrl->setGeometry(Twips(1260, 240, 1635, 315));
   txtUrl->installEventFilter(this);

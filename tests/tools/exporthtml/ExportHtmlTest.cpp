@@ -5,11 +5,14 @@
 #include <vesk/VeskLapFileLoadModeCosnt.h>
 #include <vesk/VeskLapFileTypeConst.h>
 #include <vesk/clsVeskAnalyzer.h>
+#include <vesk/clsVeskClassData.h>
 #include <vesk/clsVeskEventData.h>
 #include <vesk/clsVeskFileManager.h>
+#include <vesk/clsVeskRunnerData.h>
 #include <vesk/clsVeskSystem.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -77,9 +80,10 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
   ASSERT_TRUE(parsed) << parsed.error;
   const XmlNode root = parsed.Root();
   EXPECT_EQ(root.LocalName(), "each-analyzed-data");
-  EXPECT_EQ(AttributeNames(root),
-            (std::vector<std::string>{"event-name", "event-date", "terrain", "data-set-name",
-                                      "keyword", "length", "climb", "controls", "runners"}));
+  EXPECT_EQ(
+      AttributeNames(root),
+      (std::vector<std::string>{"event-name", "event-date", "terrain", "data-set-name", "keyword",
+                                "length", "climb", "controls", "runners", "language"}));
   const std::vector<std::pair<const char*, std::string>> rootValues = {
       {"event-name", "Spring Cup"},
       {"event-date", system->EventData()->EventDateToString("Long Date")},
@@ -145,6 +149,60 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
         << Attribute(runners[c.runner], "runner-name") << " leg " << c.leg + 1 << " "
         << c.attribute;
   }
+
+  // After the runners, the codes of the course's controls, for the leg headers of the page.
+  const auto controls = Elements(root, "control");
+  ASSERT_EQ(controls.size(), 3u);
+  EXPECT_EQ(root.Children().back().LocalName(), "control");
+  for (size_t i = 0; i < controls.size(); ++i) {
+    EXPECT_EQ(AttributeNames(controls[i]), (std::vector<std::string>{"index", "code"}));
+    EXPECT_EQ(Attribute(controls[i], "index"), std::to_string(i + 1));
+    EXPECT_EQ(Attribute(controls[i], "code"), std::to_string(31 + i));
+  }
+}
+
+// The environment's messages language for the life of the object.
+class ScopedLanguage {
+ public:
+  explicit ScopedLanguage(const char* value) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* old = std::getenv(name);
+      saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
+      unsetenv(name);
+    }
+    setenv("LANG", value, 1);
+  }
+  ~ScopedLanguage() {
+    for (const auto& s : saved_) {
+      if (s.set)
+        setenv(s.name, s.value.c_str(), 1);
+      else
+        unsetenv(s.name);
+    }
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    bool set;
+    std::string value;
+  };
+  std::vector<Saved> saved_;
+};
+
+TEST(AnalysisDocument, SpeaksTheUsersLanguageAndOmitsCodesOfAnUnknownCourse) {
+  auto system = LoadSpringCup();
+  for (const auto& [locale, expected] :
+       {std::pair{"ja_JP.UTF-8", "ja"}, {"en_GB.UTF-8", "en"}, {"C", "en"}}) {
+    ScopedLanguage language(locale);
+    const XmlParseResult parsed = DocumentOfClass(*system, 1);
+    ASSERT_TRUE(parsed) << parsed.error;
+    EXPECT_EQ(Attribute(parsed.Root(), "language"), expected) << locale;
+  }
+  system->ClassData(1)->CourseNum = 7;  // no such course
+  const XmlParseResult parsed = DocumentOfClass(*system, 1);
+  ASSERT_TRUE(parsed) << parsed.error;
+  EXPECT_TRUE(Elements(parsed.Root(), "control").empty());
 }
 
 const std::string kStyleSheet = VESK_ANALYSIS_XSL;
@@ -390,9 +448,81 @@ TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
       "aria-current=\"page\"",
       "IK &lt;Test&gt; \"A\"",
       "class=\"leg best\"",
+      "<html lang=\"en\">",
+      "<tr id=\"r-1\">",                                // the first runner's anchor
+      "<tr data-r=\"r-1\">",                            // and its split row
+      "<span class=\"code\">32</span>",                 // control codes in the leg headers
+      "<span class=\"missing\">missing 2 (32)</span>",  // Carl's skipped control
+      "<tbody class=\"leaders\">",
+      "100 = the pace of the class's fastest on your best legs; higher is slower",
   };
   for (const char* text : expected) EXPECT_NE(page.find(text), std::string::npos) << text;
-  EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+// Up to twelve classes the links form a row; beyond, a list that opens from one line (a details
+// element, which needs no script) keeps the head of the page short on a phone.
+TEST(ExportAllClasses, ManyClassesAreListedInADropDown) {
+  struct Case {
+    int extraClasses;
+    bool dropDown;
+  };
+  for (const Case c : {Case{10, false}, Case{11, true}}) {
+    auto system = LoadSpringCup();
+    for (int i = 1; i <= c.extraClasses; ++i) system->NewClass("K" + std::to_string(i));
+    TempFolder temp;
+    ExportOptions options;
+    options.StyleSheetPath = kStyleSheet;
+    ExportAllClasses(*system, temp.Path(), options);
+    const std::string page = ReadText(temp.Path("h21.htm"));
+    const size_t classes = 2 + c.extraClasses;
+    EXPECT_EQ(Links(page).size(), classes) << classes;
+    EXPECT_EQ(page.find("<details>") != std::string::npos, c.dropDown) << classes;
+    if (c.dropDown) {
+      EXPECT_NE(page.find("<summary>Classes: H21</summary>"), std::string::npos);
+    }
+  }
+}
+
+// The script of a page is the same text on every page: no name or figure from the data ever
+// becomes script, and nothing is loaded from elsewhere.
+TEST(ExportAllClasses, TheScriptIsInlineAndHoldsNoData) {
+  auto system = LoadSpringCup();
+  system->ClassData(2)->LapData(1)->RunnerName = "</script><script>alert(1)</script>";
+  TempFolder temp;
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  ASSERT_TRUE(ExportAllClasses(*system, temp.Path(), options).empty());
+  const auto scriptOf = [](const std::string& page) {
+    const size_t from = page.find("<script>");
+    const size_t to = page.find("</script>", from);
+    EXPECT_NE(to, std::string::npos);
+    EXPECT_EQ(page.find("<script", from + 1), std::string::npos) << "one script only";
+    return page.substr(from, to - from);
+  };
+  const std::string h21 = ReadText(temp.Path("h21.htm"));
+  const std::string d21 = ReadText(temp.Path("d21.htm"));
+  EXPECT_EQ(scriptOf(h21), scriptOf(d21));
+  EXPECT_NE(d21.find("&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  for (const char* fetch : {" src=", "<link", "fetch(", "XMLHttpRequest", "import("}) {
+    EXPECT_EQ(h21.find(fetch), std::string::npos) << fetch;
+  }
+}
+
+TEST(ExportAllClasses, AJapaneseUserGetsJapanesePages) {
+  ScopedLanguage language("ja_JP.UTF-8");
+  auto system = LoadSpringCup();
+  TempFolder temp;
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  ASSERT_TRUE(ExportAllClasses(*system, temp.Path(), options).empty());
+  const std::string page = ReadText(temp.Path("h21.htm"));
+  for (const char* text : {"<html lang=\"ja\">", "成績", "スプリットタイム", "欠落 2 (32)",
+                           "data-winner=\"優勝者\"", "Anna Alm"}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  }
+  for (const char* text : {">Results<", ">Split times<", "lang=\"en\""}) {
+    EXPECT_EQ(page.find(text), std::string::npos) << text;
+  }
 }
 
 TEST(FolderRoutines, SafePathStepKeepsANameInsideItsFolder) {

@@ -48,7 +48,9 @@ class ScriptedDialogs : public FileDialog, public ExportPrompts {
   }
   void ShowMessage(MessageIcon Icon, const std::string& Text, const std::string& Title) override {
     messages.push_back({Icon, Text, Title});
+    if (progress != nullptr) progressShown.push_back(progress->text().toStdString());
   }
+  void OpenFolder(const std::string& Folder) override { openedFolders.push_back(Folder); }
   void BeginWait() override { ++waits; }
   void EndWait() override { --waits; }
 
@@ -57,6 +59,9 @@ class ScriptedDialogs : public FileDialog, public ExportPrompts {
   std::vector<FileRequest> fileRequests;
   std::vector<std::string> folderTitles;
   std::vector<Message> messages;
+  std::vector<std::string> openedFolders;
+  QLabel* progress = nullptr;              // read whenever a message is shown
+  std::vector<std::string> progressShown;  // its text at each message
   int waits = 0;
 
  private:
@@ -181,6 +186,33 @@ TEST_F(ExportWindow, PagesThatCannotBeWrittenAreReportedOneByOne) {
   EXPECT_NE(dialogs_.messages[1].text.find("D21"), std::string::npos);
   EXPECT_EQ(dialogs_.messages[2].text, "Done !");
   EXPECT_TRUE(form_.picMain->isHidden());
+}
+
+TEST_F(ExportWindow, ExportShowsItsProgressThenWhatWasWrittenWithTheFolderAtHand) {
+  dialogs_.files = {lapFile_};
+  form_.cmdOpen->click();
+  EXPECT_TRUE(form_.lblExportSummary->isHidden());
+  EXPECT_TRUE(form_.cmdOpenFolder->isHidden());
+  // A page that cannot be written shows its box while its class is the one in progress.
+  temp_.Write("file", "x");
+  dialogs_.progress = form_.lblProgress;
+  form_.txtExportFolder->setText(QString::fromStdString(temp_.Path("file")));
+  form_.cmdExport->click();
+  EXPECT_EQ(dialogs_.progressShown, (std::vector<std::string>{"Class 1 of 2", "Class 2 of 2", ""}));
+  EXPECT_EQ(Text(form_.lblExportSummary), "0 pages written to " + temp_.Path("file"));
+  EXPECT_TRUE(form_.cmdOpenFolder->isHidden());
+
+  dialogs_.files = {lapFile_};
+  form_.cmdOpen->click();
+  EXPECT_TRUE(form_.lblExportSummary->isHidden()) << "a new file starts without the last summary";
+  form_.txtExportFolder->setText(QString::fromStdString(temp_.Path("out\\pages")));
+  form_.cmdExport->click();
+  ASSERT_EQ(dialogs_.messages.back().text, "Done !");
+  EXPECT_EQ(Text(form_.lblExportSummary), "2 pages written to " + temp_.Path("out/pages"));
+  EXPECT_FALSE(form_.lblExportSummary->isHidden());
+  ASSERT_FALSE(form_.cmdOpenFolder->isHidden());
+  form_.cmdOpenFolder->click();
+  EXPECT_EQ(dialogs_.openedFolders, (std::vector<std::string>{temp_.Path("out/pages")}));
 }
 
 TEST(ExportWindowStyleSheet, AMissingStyleSheetWritesNothingAndStillEndsWithDone) {

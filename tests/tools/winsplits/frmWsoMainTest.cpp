@@ -99,7 +99,11 @@ TEST_F(WindowTest, LayoutInPixels) {
   EXPECT_EQ(txtUrl->geometry(), QRect(84, 16, 109, 21));
   EXPECT_EQ(ok->geometry(), QRect(212, 12, 81, 29));
   EXPECT_EQ(form->findChild<QPushButton*>("Command2")->text(), "Close");
-  EXPECT_EQ(form->findChild<QLabel*>("Label1")->text(), "databaseId");
+  const auto* label = form->findChild<QLabel*>("Label1");
+  EXPECT_EQ(label->text(), "databaseId");
+  // The label stays in its place and shows its whole text.
+  EXPECT_EQ(label->pos(), QPoint(12, 20));
+  EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
 }
 
 TEST_F(WindowTest, NoDatabaseIdBeepsAndDownloadsNothing) {

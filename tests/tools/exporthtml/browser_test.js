@@ -1,0 +1,347 @@
+#!/usr/bin/env node
+// Opens an exported class page in headless Chromium (Debian's, driven by puppeteer-core) and uses
+// it as a reader would, checking what it shows against the analysis document the page was made
+// from (written by VeskExportHtml --xml):
+//
+//   node browser_test.js --page PAGE.htm --analysis DOC.xml --artifacts DIR [--chromium BIN]
+//
+// With script off every table and the chart are there, one row per runner. With script on:
+// choosing two runners marks their rows in both tables and draws their lines of time behind the
+// winner, the fastest splits or one of them, with the document's figures; the address keeps the
+// choice and a reload restores it; a leg header orders the rows by that leg's lap and back; the
+// switch shows the time behind the leader. No console message, no request beyond the page itself,
+// no sideways scroll at 390 px; print names the class on every page and uses no text under 8 pt.
+// Screenshots are kept in DIR. Exit status 0 when every check holds, 1 otherwise, 77 when Chromium
+// or puppeteer-core (scripts/setup.sh installs both) is missing.
+"use strict";
+
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { pathToFileURL } = require("url");
+
+function argument(name, fallback) {
+  const at = process.argv.indexOf("--" + name);
+  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+
+const pagePath = path.resolve(argument("page"));
+const analysisPath = path.resolve(argument("analysis"));
+const artifacts = path.resolve(argument("artifacts", "."));
+const chromium = argument("chromium", "/usr/bin/chromium");
+const pageName = path.basename(pagePath, ".htm");
+const pageUrl = pathToFileURL(pagePath).href;
+
+let puppeteer;
+try {
+  puppeteer = require("puppeteer-core");
+} catch (e) {
+  console.error("browser_test: puppeteer-core is missing; scripts/setup.sh installs it");
+  process.exit(77);
+}
+if (!fs.existsSync(chromium)) {
+  console.error("browser_test: " + chromium + " not found; scripts/setup.sh installs it");
+  process.exit(77);
+}
+
+const failures = [];
+function check(condition, message) {
+  if (!condition) failures.push(message);
+  return condition;
+}
+function same(actual, expected, message) {
+  const a = JSON.stringify(actual), e = JSON.stringify(expected);
+  return check(a === e, message + ": got " + a + ", expected " + e);
+}
+
+// The figures of the analysis document, read by the browser's own XML parser.
+function readDocument(xml) {
+  const seconds = (text) => {
+    if (!/^\d+:\d\d:\d\d$/.test(text || "")) return null;
+    const [h, m, s] = text.split(":").map(Number);
+    return h * 3600 + m * 60 + s;
+  };
+  const root = new DOMParser().parseFromString(xml, "application/xml").documentElement;
+  const runners = Array.from(root.getElementsByTagName("runner")).map((runner) => {
+    const laps = Array.from(runner.getElementsByTagName("lap"));
+    return {
+      name: runner.getAttribute("runner-name"),
+      split: [0].concat(laps.map((l) => seconds(l.getAttribute("split-time")))),
+      ranked: [true].concat(laps.map((l) => /^\d+$/.test(l.getAttribute("split-rank")))),
+      lap: [null].concat(laps.map((l) => seconds(l.getAttribute("lap-time")))),
+      lapRank: [null].concat(laps.map((l) => l.getAttribute("lap-rank"))),
+      lost: [0].concat(laps.map((l) => seconds(l.getAttribute("miss-time")) || 0)),
+    };
+  });
+  return {
+    name: root.getAttribute("data-set-name"),
+    event: root.getAttribute("event-name"),
+    language: root.getAttribute("language"),
+    classes: root.getElementsByTagName("class").length,
+    legs: Number(root.getAttribute("controls")) + 1,
+    runners,
+  };
+}
+
+function clock(s) {
+  const sign = s < 0 ? "-" : "";
+  s = Math.round(Math.abs(s));
+  const h = Math.floor(s / 3600), m = Math.floor(s / 60) % 60, two = (n) => String(n).padStart(2, "0");
+  return sign + (h ? h + ":" + two(m) : m) + ":" + two(s % 60);
+}
+
+// Watches a page for console messages, script errors and requests beyond the page file.
+function watch(page, label) {
+  page.on("console", (m) => failures.push(label + ": console " + m.type() + ": " + m.text()));
+  page.on("pageerror", (e) => failures.push(label + ": script error: " + e.message));
+  page.on("request", (r) => {
+    if (r.url().split("#")[0] !== pageUrl) failures.push(label + ": request for " + r.url());
+  });
+}
+
+async function withoutScript(browser, doc) {
+  const page = await browser.newPage();
+  watch(page, "script off");
+  await page.setJavaScriptEnabled(false);
+  await page.setViewport({ width: 1280, height: 900 });
+  await page.goto(pageUrl, { waitUntil: "load" });
+  const seen = await page.evaluate(() => ({
+    title: document.title,
+    h1: document.querySelector("h1") && document.querySelector("h1").textContent,
+    lang: document.documentElement.lang,
+    text: document.body.textContent,
+    results: Array.from(document.querySelectorAll("#results tbody tr"), (tr) => ({
+      id: tr.id, name: tr.querySelector("th.name").firstChild.nodeValue })),
+    splitRows: Array.from(document.querySelectorAll("#splits tbody.runners tr"), (tr) => tr.cells.length - 1),
+    legHeads: document.querySelectorAll("#splits thead th.leg").length,
+    leaders: Array.from(document.querySelectorAll("#splits tbody.leaders td"), (td) => {
+      const lap = td.querySelector(".lap");
+      return lap ? lap.textContent : null;
+    }),
+    bars: document.querySelectorAll("#chart rect.bar").length,
+    compareShown: !document.getElementById("compare").hidden,
+    links: Array.from(document.querySelectorAll("nav.classes a"), (a) => a.getAttribute("href")),
+  }));
+  check(seen.title.includes(doc.name), "the title does not name the class");
+  same(seen.h1, doc.name, "the heading");
+  same(seen.lang, doc.language, "the page's language");
+  if (doc.event) check(seen.text.includes(doc.event), "the event name is not shown");
+  same(seen.results.map((r) => r.name.trim()), doc.runners.map((r) => r.name.trim()), "results rows");
+  same(seen.results.map((r) => r.id), doc.runners.map((r, i) => "r-" + (i + 1)), "runner anchors");
+  same(seen.splitRows, doc.runners.map(() => doc.legs), "split cells per row");
+  same(seen.legHeads, doc.legs, "leg headers");
+  same(seen.bars, doc.legs, "bars of the time-lost chart");
+  check(!seen.compareShown, "the comparison shows without script");
+  // The leg winners row: the best lap of every leg.
+  const best = [];
+  for (let j = 1; j <= doc.legs; j++) {
+    const laps = doc.runners.filter((r) => r.lapRank[j] === "1").map((r) => r.lap[j]);
+    best.push(laps.length ? clock(laps[0]) : null);
+  }
+  same(seen.leaders, best, "the row of leg winners");
+  same(seen.links.length, doc.classes, "class links");
+  for (const href of seen.links) {
+    check(fs.existsSync(path.join(path.dirname(pagePath), decodeURIComponent(href))),
+          "the class link " + href + " leads nowhere");
+  }
+  await page.screenshot({ path: path.join(artifacts, pageName + "-noscript.png"), fullPage: true });
+
+  // A link to one runner marks that runner's row without any script.
+  await page.goto(pageUrl + "#r-2", { waitUntil: "load" });
+  const marked = await page.evaluate(() =>
+    getComputedStyle(document.querySelector("#r-2 > th")).backgroundColor !==
+    getComputedStyle(document.querySelector("#r-3 > th")).backgroundColor &&
+    document.querySelector("#r-2:target") !== null);
+  check(marked, "a link to #r-2 does not mark the runner without script");
+  await page.close();
+}
+
+// The ids of two runners whose every split is ranked, after the winner, to choose.
+function twoRunners(doc) {
+  const full = doc.runners.map((r, i) => ({ r, id: "r-" + (i + 1) }))
+    .filter(({ r }) => r.ranked.every(Boolean) && r.split.every((s) => s != null));
+  return full.length >= 3 ? [full[1], full[full.length - 1]] : full.slice(0, 2);
+}
+
+function expectedBehind(runner, reference) {
+  return runner.split.map((s, j) => (s != null && reference[j] != null ? s - reference[j] : "-"));
+}
+
+async function readChart(page) {
+  return page.evaluate(() => ({
+    lines: Array.from(document.querySelectorAll("#behind path.runner"), (p) => ({
+      id: p.getAttribute("data-r"),
+      behind: p.getAttribute("data-behind").split(" ").map((v) => (v === "-" ? v : Number(v))),
+    })),
+    chosenResults: Array.from(document.querySelectorAll("#results tr.chosen"), (tr) => tr.id),
+    chosenSplits: Array.from(document.querySelectorAll("#splits tr.chosen"), (tr) => tr.getAttribute("data-r")),
+    lost: Array.from(document.querySelectorAll("#chart rect.runner-bar"), (b) => ({
+      id: b.getAttribute("data-r"), lost: Number(b.getAttribute("data-lost")) })),
+    hash: location.hash,
+    shown: !document.getElementById("compare").hidden,
+  }));
+}
+
+async function withScript(browser, doc) {
+  const page = await browser.newPage();
+  watch(page, "script on");
+  await page.setViewport({ width: 1280, height: 900 });
+  await page.goto(pageUrl, { waitUntil: "load" });
+  const picks = twoRunners(doc);
+  if (!check(picks.length === 2, "no two runners with every split to choose")) return page.close();
+  const ids = picks.map((p) => p.id);
+
+  // Choose two runners by their names, as a reader clicks them.
+  await page.click("#results tr#" + ids[0] + " button.pick");
+  await page.click("#splits tr[data-r='" + ids[1] + "'] button.pick");
+  let chart = await readChart(page);
+  check(chart.shown, "the comparison does not show after choosing runners");
+  same(chart.chosenResults, ids.slice().sort((a, b) => a.slice(2) - b.slice(2)), "marked results rows");
+  same(chart.chosenSplits, ids.slice().sort((a, b) => a.slice(2) - b.slice(2)), "marked split rows");
+  same(chart.hash, "#" + ids.join(","), "the address");
+  const winner = doc.runners.find((r) => r.ranked.every(Boolean) && r.split.every((s) => s != null));
+  same(chart.lines, picks.map((p) => ({ id: p.id, behind: expectedBehind(p.r, winner.split) })),
+       "lines behind the winner");
+  const lostBars = [];
+  picks.forEach((p) => { for (let j = 1; j <= doc.legs; j++) lostBars.push({ id: p.id, lost: p.r.lost[j] }); });
+  same(chart.lost.slice().sort((a, b) => (a.id > b.id) - (a.id < b.id)),
+       lostBars.sort((a, b) => (a.id > b.id) - (a.id < b.id)), "bars of time lost beside the average");
+  await page.screenshot({ path: path.join(artifacts, pageName + "-chosen.png"), fullPage: true });
+
+  // The reference: the fastest split at each control, then the first chosen runner.
+  const leader = [0];
+  for (let j = 1; j <= doc.legs; j++) {
+    const splits = doc.runners.filter((r) => r.ranked[j] && r.split[j] != null).map((r) => r.split[j]);
+    leader.push(splits.length ? Math.min(...splits) : null);
+  }
+  await page.select("#reference", "ideal");
+  chart = await readChart(page);
+  same(chart.lines, picks.map((p) => ({ id: p.id, behind: expectedBehind(p.r, leader) })),
+       "lines behind the fastest splits");
+  await page.select("#reference", ids[0]);
+  chart = await readChart(page);
+  same(chart.lines, picks.map((p) => ({ id: p.id, behind: expectedBehind(p.r, picks[0].r.split) })),
+       "lines behind the first chosen runner");
+
+  // The address keeps the choice: a new visit with it shows the same runners.
+  const shared = await browser.newPage();
+  watch(shared, "shared address");
+  await shared.goto(pageUrl + "#" + ids.join(","), { waitUntil: "load" });
+  const again = await readChart(shared);
+  same(again.lines.map((l) => l.id), ids, "runners of a shared address");
+  same(again.chosenResults.length, 2, "marked rows of a shared address");
+  await shared.close();
+
+  // A click on a leg header orders the runners by that leg's lap; a second gives the result order.
+  const leg = Math.min(3, doc.legs);
+  const rowNames = () => page.evaluate(() =>
+    Array.from(document.querySelectorAll("#splits tbody.runners .runner"), (s) => s.textContent));
+  const byLap = doc.runners.map((r, i) => ({ r, i })).sort((a, b) => {
+    const p = a.r.lap[leg], q = b.r.lap[leg];
+    if (p == null || q == null) return (p == null) - (q == null) || a.i - b.i;
+    return p - q || a.i - b.i;
+  }).map((x) => x.r.name);
+  await page.click("#splits thead th.leg[data-leg='" + leg + "'] button");
+  same(await rowNames(), byLap, "rows ordered by the lap of leg " + leg);
+  await page.click("#splits thead th.leg[data-leg='" + leg + "'] button");
+  same(await rowNames(), doc.runners.map((r) => r.name), "rows back in result order");
+
+  // The switch between split ranks and the time behind the leader at each control.
+  const first = picks[0];
+  const rankTexts = () => page.evaluate((id) =>
+    Array.from(document.querySelectorAll("#splits tr[data-r='" + id + "'] td.leg .split .r"), (r) => r.textContent), first.id);
+  const ranks = await rankTexts();
+  await page.click("#show-behind");
+  const behind = [];
+  for (let j = 1; j <= doc.legs; j++) behind.push("+" + clock(first.r.split[j] - leader[j]));
+  same(await rankTexts(), behind, "split cells behind the leader");
+  await page.click("#show-ranks");
+  same(await rankTexts(), ranks, "split cells back to ranks");
+
+  // Clearing the choice empties the address and hides the comparison.
+  await page.click("#clear-choice");
+  chart = await readChart(page);
+  check(!chart.shown && chart.hash === "" && chart.chosenResults.length === 0, "clearing leaves a choice");
+  await page.close();
+}
+
+async function onPhone(browser) {
+  const page = await browser.newPage();
+  watch(page, "phone");
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.goto(pageUrl, { waitUntil: "load" });
+  const sizes = await page.evaluate(() => {
+    const results = document.querySelector("#results").parentNode;
+    const label = document.querySelector("#chart text.leg-label");
+    return {
+      page: [document.documentElement.scrollWidth, document.documentElement.clientWidth],
+      results: [results.scrollWidth, results.clientWidth],
+      labelPx: label ? label.getBoundingClientRect().height : 0,
+    };
+  });
+  check(sizes.page[0] <= sizes.page[1], "the page scrolls sideways at 390 px: " + sizes.page);
+  check(sizes.results[0] <= sizes.results[1], "the results scroll sideways at 390 px: " + sizes.results);
+  check(sizes.labelPx >= 9, "the chart's labels shrink to " + sizes.labelPx + " px on a phone");
+  await page.screenshot({ path: path.join(artifacts, pageName + "-phone.png"), fullPage: true });
+  await page.close();
+}
+
+async function inPrint(browser, doc) {
+  const page = await browser.newPage();
+  watch(page, "print");
+  await page.goto(pageUrl, { waitUntil: "load" });
+  await page.emulateMediaType("print");
+  const seen = await page.evaluate(() => {
+    const smallest = { px: Infinity, text: "" };
+    for (const el of document.body.querySelectorAll("*")) {
+      const own = Array.from(el.childNodes).some((n) => n.nodeType === 3 && n.nodeValue.trim());
+      if (!own || !el.getClientRects().length) continue;
+      const px = parseFloat(getComputedStyle(el).fontSize);
+      if (px < smallest.px) { smallest.px = px; smallest.text = el.textContent.slice(0, 40); }
+    }
+    return {
+      smallest,
+      titles: Array.from(document.querySelectorAll("tr.print-title"), (tr) =>
+        getComputedStyle(tr).display !== "none" ? tr.textContent : ""),
+    };
+  });
+  // 8 pt is 10.67 CSS pixels.
+  check(seen.smallest.px >= 10.6, "printed text under 8 pt: " + JSON.stringify(seen.smallest));
+  check(seen.titles.length === 2 && seen.titles.every((t) => t.includes(doc.name)),
+        "the printed tables do not name the class on every page");
+  await page.pdf({ path: path.join(artifacts, pageName + ".pdf"), landscape: true, format: "A4" });
+  await page.close();
+}
+
+(async () => {
+  fs.mkdirSync(artifacts, { recursive: true });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vesk-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    userDataDir: profile,
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--disable-extensions", "--hide-scrollbars", "--mute-audio"],
+  });
+  try {
+    const parser = await browser.newPage();
+    const doc = await parser.evaluate(readDocument, fs.readFileSync(analysisPath, "utf8"));
+    await parser.close();
+    await withoutScript(browser, doc);
+    await withScript(browser, doc);
+    await onPhone(browser);
+    await inPrint(browser, doc);
+  } catch (e) {
+    failures.push("the test stopped: " + (e && e.stack ? e.stack : e));
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failures.length) {
+    for (const f of failures) console.error("browser_test: " + pageName + ": " + f);
+    console.error("browser_test: " + failures.length + " checks failed; artifacts in " + artifacts);
+    process.exit(1);
+  }
+  console.log("browser_test: " + pageName + ": every check holds; artifacts in " + artifacts);
+})();
