@@ -12,6 +12,7 @@ status=0
 
 echo "== layout =="
 python3 scripts/check-floors.py . || status=1
+bash scripts/check-format.sh || status=1
 
 run_suite() {
   local dir=$1; shift

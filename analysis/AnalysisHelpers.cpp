@@ -1,10 +1,10 @@
 #include "analysis/AnalysisHelpers.h"
 
 #include "foundation/TextHelpers.h"
-#include "time/TimeText.h"
-#include "text/Utf16.h"
-#include "time/VariantConversions.h"
 #include "resources/StringTable.h"
+#include "text/Utf16.h"
+#include "time/TimeText.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {

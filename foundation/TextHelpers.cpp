@@ -66,7 +66,8 @@ std::string GetFileExtension(std::string_view Path) {
 std::string CleanFileName(std::string_view Path) {
   std::string name = GetFileNamePart(Path);
   const std::string folder = GetFolderPart(Path);
-  std::erase_if(name, [](char c) { return std::string_view(":/|><'\"").find(c) != std::string_view::npos; });
+  std::erase_if(
+      name, [](char c) { return std::string_view(":/|><'\"").find(c) != std::string_view::npos; });
   return folder.empty() ? name : AddPathSeparator(folder) + name;
 }
 
@@ -80,7 +81,8 @@ std::string EscapeWideChars(std::string_view Text) {
       continue;
     }
     out.push_back(u'u');
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(static_cast<char16_t>(kHex[(c >> shift) & 0xF]));
+    for (int shift = 12; shift >= 0; shift -= 4)
+      out.push_back(static_cast<char16_t>(kHex[(c >> shift) & 0xF]));
   }
   return ToUtf8(out);
 }

@@ -1,13 +1,13 @@
-// Path and file-name helpers and the list helpers shared by the whole system; the plain text helpers
-// they build on (text/) come with them. Texts are UTF-8; where a rule counts characters it counts
-// UTF-16 code units. None of them keeps state; none fails except where its comment says so.
+// Path and file-name helpers and the list helpers shared by the whole system; the plain text
+// helpers they build on (text/) come with them. Texts are UTF-8; where a rule counts characters it
+// counts UTF-16 code units. None of them keeps state; none fails except where its comment says so.
 #pragma once
+
+#include <vesk/KeyedList.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <vesk/KeyedList.h>
 
 #include "text/AsciiText.h"
 #include "text/Narrowing.h"

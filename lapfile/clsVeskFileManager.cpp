@@ -55,7 +55,9 @@ bool clsVeskFileManager::LoadLapFile(const std::string& FileName, int32_t LapFil
   return result;
 }
 
-void clsVeskFileManager::SetImportRace(int32_t RaceNumber) { ImplOf(*this).importRace_ = RaceNumber; }
+void clsVeskFileManager::SetImportRace(int32_t RaceNumber) {
+  ImplOf(*this).importRace_ = RaceNumber;
+}
 
 int32_t clsVeskFileManager::ImportRace() const {
   return static_cast<const clsVeskFileManagerImpl&>(*this).importRace_;

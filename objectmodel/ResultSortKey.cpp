@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "foundation/TextHelpers.h"
-#include "time/TimeText.h"
 #include "text/Utf16.h"
+#include "time/TimeText.h"
 #include "time/VariantConversions.h"
 
 namespace vesk {

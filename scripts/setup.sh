@@ -10,8 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev python3
   fonts-noto-cjk fonts-dejavu-core
-  # the fuzz targets (clang's libFuzzer)
-  clang-14 libclang-rt-14-dev
+  # the fuzz targets (clang's libFuzzer) and the format check
+  clang-14 libclang-rt-14-dev clang-format-14
   # the browser test of the exported pages
   chromium
 )

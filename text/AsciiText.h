@@ -10,7 +10,9 @@ namespace vesk {
 bool IsAscii(std::string_view text);
 
 // "A"-"Z" to "a"-"z"; every other byte stays.
-inline char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char LowerAsciiChar(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // "a"-"z" to "A"-"Z" and back; every other byte stays.
 std::string UpperAscii(std::string_view Text);

@@ -1,10 +1,9 @@
 // Key comparison of KeyedList: Unicode full case folding, then exact comparison (no width folding).
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <vesk/KeyedList.h>
 
 #include <string>
-
-#include <vesk/KeyedList.h>
 
 #include "text/AsciiText.h"
 

@@ -100,7 +100,8 @@ std::optional<double> DateSerial(int32_t year, int32_t month, int32_t day) {
 std::optional<double> TimeSerial(int32_t hours, int32_t minutes, int32_t seconds) {
   const auto in16 = [](int32_t v) { return v >= -32768 && v <= 32767; };
   if (!in16(hours) || !in16(minutes) || !in16(seconds)) return std::nullopt;
-  const int64_t total = static_cast<int64_t>(hours) * 3600 + static_cast<int64_t>(minutes) * 60 + seconds;
+  const int64_t total =
+      static_cast<int64_t>(hours) * 3600 + static_cast<int64_t>(minutes) * 60 + seconds;
   const double days = static_cast<double>(total) / 86400.0;
   if (!InContinuousRange(days)) return std::nullopt;
   return days;

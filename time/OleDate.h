@@ -1,10 +1,10 @@
-// The automation date form of time values: whole part = days since 1899-12-30 (proleptic Gregorian),
-// fraction = time of day. A negative value takes its time of day from the absolute fraction, so -0.5
-// and 0.5 are both noon of 1899-12-30. Valid values lie strictly between -657435 and 2958466
-// (0100-01-01 00:00:00 .. 9999-12-31 23:59:59).
+// The automation date form of time values: whole part = days since 1899-12-30 (proleptic
+// Gregorian), fraction = time of day. A negative value takes its time of day from the absolute
+// fraction, so -0.5 and 0.5 are both noon of 1899-12-30. Valid values lie strictly between -657435
+// and 2958466 (0100-01-01 00:00:00 .. 9999-12-31 23:59:59).
 //
-// This is the one place where values are split into fields: the time of day is rounded to the nearest
-// second (halves up), and the carry may reach the next day.
+// This is the one place where values are split into fields: the time of day is rounded to the
+// nearest second (halves up), and the carry may reach the next day.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,15 @@
 // KeyedList is the one container of the object model: an ordered list addressed by position
 // 1..Count() whose entries may also be stored under a text key. Keys are unique within a list and
 // compare without regard to case (Unicode case folding: "M21" and "m21" are one key, "Ｍ２１" and
-// "M21" are not). Looking up a missing position fails with the subscript-out-of-range error, a missing
-// key with the invalid-argument error, and adding a key already present with the duplicate-key error;
-// a failed call leaves the list as it was.
+// "M21" are not). Looking up a missing position fails with the subscript-out-of-range error, a
+// missing key with the invalid-argument error, and adding a key already present with the
+// duplicate-key error; a failed call leaves the list as it was.
 //
 // Lists handed to hosts are shared: std::shared_ptr<KeyedList<T>>.
 #pragma once
+
+#include <vesk/Export.h>
+#include <vesk/VeskError.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,9 +17,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <vesk/Export.h>
-#include <vesk/VeskError.h>
 
 namespace vesk {
 
@@ -50,7 +50,9 @@ class KeyedList {
   }
 
   // Appends Item, under Key when Key is not empty.
-  void Add(T Item, const std::string& Key = std::string()) { InsertAt(entries_.size(), std::move(Item), Key); }
+  void Add(T Item, const std::string& Key = std::string()) {
+    InsertAt(entries_.size(), std::move(Item), Key);
+  }
   // Inserts Item in front of the entry at Before (1..Count).
   void AddBefore(T Item, int32_t Before, const std::string& Key = std::string()) {
     InsertAt(IndexOf(Before), std::move(Item), Key);

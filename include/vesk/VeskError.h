@@ -1,14 +1,14 @@
 // VeskError is how every public member of the library reports a failure: an exception derived from
-// std::runtime_error carrying one of the numbered error kinds below and a message that names the thing
-// that failed ("course 3: control index 12 out of range"). Members documented as never failing never
-// throw it.
+// std::runtime_error carrying one of the numbered error kinds below and a message that names the
+// thing that failed ("course 3: control index 12 out of range"). Members documented as never
+// failing never throw it.
 #pragma once
+
+#include <vesk/Export.h>
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-
-#include <vesk/Export.h>
 
 namespace vesk {
 

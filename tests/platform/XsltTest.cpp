@@ -1,11 +1,10 @@
-#include "platform/Xslt.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/Xml.h"
+#include "platform/Xslt.h"
 
 namespace vesk {
 namespace {
@@ -36,7 +35,8 @@ TEST_F(XsltTest, TransformsIntoHtml) {
   const std::string sheet = StyleSheet(
       "page.xsl",
       "<xsl:output method=\"html\" encoding=\"UTF-8\"/><xsl:template match=\"/\"><html><body><h1>"
-      "<xsl:value-of select=\"each-analyzed-data/@event-name\"/></h1></body></html></xsl:template>");
+      "<xsl:value-of "
+      "select=\"each-analyzed-data/@event-name\"/></h1></body></html></xsl:template>");
   const XsltOutcome outcome = TransformWithStyleSheet(sheet, input.document.get());
   ASSERT_TRUE(outcome.ok) << outcome.error;
   EXPECT_NE(outcome.output.find("<h1>Spring Cup 山</h1>"), std::string::npos) << outcome.output;
@@ -45,10 +45,9 @@ TEST_F(XsltTest, TransformsIntoHtml) {
 TEST_F(XsltTest, RefusesWritesAndReportsBadSheets) {
   const auto input = ParseXmlText("<r/>");
   const std::string target = (folder_ / "written.txt").string();
-  const std::string writer = StyleSheet(
-      "writer.xsl",
-      "<xsl:template match=\"/\"><xsl:document href=\"" + target +
-          "\" method=\"text\">x</xsl:document><out/></xsl:template>");
+  const std::string writer =
+      StyleSheet("writer.xsl", "<xsl:template match=\"/\"><xsl:document href=\"" + target +
+                                   "\" method=\"text\">x</xsl:document><out/></xsl:template>");
   const XsltOutcome written = TransformWithStyleSheet(writer, input.document.get());
   EXPECT_FALSE(written.ok);
   EXPECT_NE(written.error.find("refused"), std::string::npos) << written.error;

@@ -1,6 +1,6 @@
-#include "text/Utf16.h"
-
 #include <gtest/gtest.h>
+
+#include "text/Utf16.h"
 
 namespace vesk {
 namespace {
@@ -15,9 +15,9 @@ TEST(Utf16Test, RoundTripsAndReplacesBadInput) {
       {"aé\u3042", u"aé\u3042", "aé\u3042"},
       {"\U0001F600", u"\U0001F600", "\U0001F600"},
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
-      {"\xC0\x80", u"\uFFFD\uFFFD", "\uFFFD\uFFFD"},          // overlong NUL
+      {"\xC0\x80", u"\uFFFD\uFFFD", "\uFFFD\uFFFD"},                  // overlong NUL
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
-      {"\xE3\x81", u"\uFFFD\uFFFD", "\uFFFD\uFFFD"},          // cut sequence
+      {"\xE3\x81", u"\uFFFD\uFFFD", "\uFFFD\uFFFD"},                  // cut sequence
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD\uFFFD"},
   };
   for (const Case& c : cases) {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "foundation/TextHelpers.h"
-#include "time/TimeText.h"
 #include "time/OleDate.h"
+#include "time/TimeText.h"
 #include "time/VariantConversions.h"
 
 namespace vesk {
