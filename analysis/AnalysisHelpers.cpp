@@ -1,10 +1,10 @@
 #include "analysis/AnalysisHelpers.h"
 
 #include "foundation/TextHelpers.h"
-#include "time/TimeText.h"
-#include "text/Utf16.h"
-#include "time/VariantConversions.h"
 #include "resources/StringTable.h"
+#include "text/Utf16.h"
+#include "time/TimeText.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {
@@ -19,6 +19,15 @@ std::string DataSetClassInfo(int32_t Length, int32_t Climb) {
   std::string info = LoadResString(kResLength) + std::to_string(Length) + "m";
   if (Climb != 0) info += " " + LoadResString(kResClimb) + std::to_string(Climb) + "m";
   return TrimSpaces(info);
+}
+
+void ThrowOverflow(const char* what) {
+  throw VeskError(VeskErrorCode::Overflow, std::string("analysis: ") + what + " overflows");
+}
+
+void ThrowSingleOverflow(const char* what) {
+  throw VeskError(VeskErrorCode::Overflow,
+                  std::string("analysis: ") + what + " overflows single precision");
 }
 
 int32_t ObjectKeyToLong(const VeskObjectKeyValue& Key) {
