@@ -10,6 +10,7 @@
 #include <vesk/VeskError.h>
 #include <vesk/clsVeskAnalyzer.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/AnalysisHelpers.h"
@@ -33,6 +34,31 @@ std::pair<const RankEntry*, const RankEntry*> PositiveKeys(const RankEntry* Firs
   while (First != Last && First->key <= zero) ++First;
   while (Last != First && (Last - 1)->key == nan) --Last;
   return {First, Last};
+}
+
+// Runs Store(r) and then Work(r) for every row r. When Work fails, Store still runs for the rows
+// after it before the error goes on: every value that an earlier step computed is stored, as when
+// the steps run one after the other over all records.
+template <class S, class W>
+void StoreThenWork(size_t rows, S&& Store, W&& Work) {
+  size_t r = 0;
+  try {
+    for (; r < rows; ++r) {
+      Store(r);
+      Work(r);
+    }
+  } catch (...) {
+    for (++r; r < rows; ++r) Store(r);
+    throw;
+  }
+}
+
+// Ranks the sorted entries of leg l into Ranks, by row.
+void StoreRanks(const std::vector<RankEntry>& sorted, const LegColumns& c, int32_t l,
+                std::vector<int32_t>& ranks) {
+  ForEachCompetitionRank(sorted, [&](const RankEntry& entry, int32_t rankOrder) {
+    ranks[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
+  });
 }
 
 }  // namespace
@@ -60,7 +86,7 @@ void clsVeskAnalyzerImpl::RankResults() {
     const double key = full_[i]->OtherData()->ResultSortKey();
     entries.push_back({OrderedKeyBits(key), static_cast<int32_t>(i)});
   }
-  SortNewestFirst(entries, columns_.scratch);
+  columns_.sorter.SortNewestFirst(entries);
   std::vector<RecordPtr> ordered;
   ordered.reserve(full_.size());
   ForEachCompetitionRank(entries, [&](const RankEntry& entry, int32_t rankOrder) {
@@ -116,30 +142,23 @@ void clsVeskAnalyzerImpl::RankLaps(int32_t legs) {
     c.entries.clear();
     for (size_t r = 0; r < c.rows; ++r) {
       const size_t at = c.At(l, r);
-      c.rank[at] = 0;
+      c.lapRank[at] = 0;
       if (c.flags[at] & LegColumns::kValidLap) {
         c.entries.push_back({OrderedKeyBits(c.lapTime[at]), static_cast<int32_t>(r)});
       }
     }
-    SortNewestFirst(c.entries, c.scratch);
+    c.sorter.SortNewestFirst(c.entries);
     c.lapBegin[l] = c.lapOrder.size();
     c.lapOrder.insert(c.lapOrder.end(), c.entries.begin(), c.entries.end());
-    int32_t position = 0;
-    ForEachCompetitionRank(c.entries, [&](const RankEntry& entry, int32_t rankOrder) {
-      c.rank[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
-      if (++position <= clsVeskAnalyzedGeneralData::kUpperLapRanks) {
-        general.SetUpperLapObject(l, position, selected_[static_cast<size_t>(entry.item)]);
-      }
-    });
-  }
-  c.lapBegin[static_cast<size_t>(legs) + 1] = c.lapOrder.size();
-  for (size_t r = 0; r < c.rows; ++r) {
-    Record& a = *rows_[r];
-    for (int32_t l = 1; l <= legs; ++l) {
-      const int32_t rank = c.rank[c.At(l, r)];
-      if (rank != 0) a.legs_[l].lapRank = rank;
+    StoreRanks(c.entries, c, l, c.lapRank);
+    const size_t upper =
+        std::min<size_t>(c.entries.size(), clsVeskAnalyzedGeneralData::kUpperLapRanks);
+    for (size_t k = 0; k < upper; ++k) {
+      general.SetUpperLapObject(l, static_cast<int32_t>(k + 1),
+                                selected_[static_cast<size_t>(c.entries[k].item)]);
     }
   }
+  c.lapBegin[static_cast<size_t>(legs) + 1] = c.lapOrder.size();
 }
 
 void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
@@ -150,78 +169,60 @@ void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
     for (size_t r = 0; r < c.rows; ++r) {
       // A split at a skipped control (-1) is valid but has no time to rank.
       const size_t at = c.At(l, r);
-      c.rank[at] = 0;
+      c.splitRank[at] = 0;
       if ((c.flags[at] & LegColumns::kValidSplit) && c.splitTime[at] > 0) {
         c.entries.push_back({OrderedKeyBits(c.splitTime[at]), static_cast<int32_t>(r)});
       }
     }
-    SortNewestFirst(c.entries, c.scratch);
+    c.sorter.SortNewestFirst(c.entries);
     c.splitBegin[l] = c.splitOrder.size();
     c.splitOrder.insert(c.splitOrder.end(), c.entries.begin(), c.entries.end());
-    ForEachCompetitionRank(c.entries, [&](const RankEntry& entry, int32_t rankOrder) {
-      c.rank[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
-    });
+    StoreRanks(c.entries, c, l, c.splitRank);
   }
   c.splitBegin[static_cast<size_t>(legs) + 1] = c.splitOrder.size();
-  for (size_t r = 0; r < c.rows; ++r) {
-    Record& a = *rows_[r];
-    for (int32_t l = 1; l <= legs; ++l) {
-      const int32_t rank = c.rank[c.At(l, r)];
-      if (rank != 0) a.legs_[l].splitRank = rank;
-    }
+}
+
+void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t r, int32_t legs) {
+  const LegColumns& c = columns_;
+  Record& a = *rows_[r];
+  for (int32_t l = 1; l <= legs; ++l) {
+    const size_t at = c.At(l, r);
+    if (c.lapRank[at] != 0) a.legs_[l].lapRank = c.lapRank[at];
+    if (c.splitRank[at] != 0) a.legs_[l].splitRank = c.splitRank[at];
   }
 }
 
-bool clsVeskAnalyzerImpl::ModifyLapTimes(int32_t legs) {
+// Spreads the lap time of every span over its legs, and copies the record's modified times into
+// the leg columns for their rankings. True when the record has a span.
+bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
   const float* legLength = General().legLength_.data();
+  Record& a = *rows_[r];
   bool spans = false;
-  for (Record* row : rows_) {
-    Record& a = *row;
-    for (int32_t l = 1; l <= legs; ++l) {
-      if (a.legs_[l].isValidLapTime) {
-        a.legs_[l].modifiedLapTime = a.LapTime(l);
-      } else if (a.legs_[l].totalLapTo == l) {
-        // The last leg of a span: its lap time covers legs s..l and is spread over them in
-        // proportion to their shares, or evenly when the shares are all 0.
-        spans = true;
-        const int32_t s = a.legs_[l].totalLapFrom;
-        float weight = 0;
-        for (int32_t j = s; j <= l; ++j) weight = weight + legLength[j];
-        const TimeValue lap = a.LapTime(l);
-        for (int32_t k = s; k <= l; ++k) {
-          a.legs_[k].modifiedLapTime =
-              weight == 0 ? lap / (l - s + 1)
-                          : CheckedNumber(legLength[k] * lap / weight, "modified lap time");
-        }
+  for (int32_t l = 1; l <= legs; ++l) {
+    if (a.legs_[l].isValidLapTime) {
+      a.legs_[l].modifiedLapTime = a.LapTime(l);
+    } else if (a.legs_[l].totalLapTo == l) {
+      // The last leg of a span: its lap time covers legs s..l and is spread over them in
+      // proportion to their shares, or evenly when the shares are all 0.
+      spans = true;
+      const int32_t s = a.legs_[l].totalLapFrom;
+      float weight = 0;
+      for (int32_t j = s; j <= l; ++j) weight = weight + legLength[j];
+      const TimeValue lap = a.LapTime(l);
+      for (int32_t k = s; k <= l; ++k) {
+        a.legs_[k].modifiedLapTime =
+            weight == 0 ? lap / (l - s + 1)
+                        : CheckedNumber(legLength[k] * lap / weight, "modified lap time");
       }
     }
-  }
-  return spans;
-}
-
-void clsVeskAnalyzerImpl::RankModifiedTimes(int32_t legs, bool spans) {
-  if (!spans) {
-    for (Record* row : rows_) {
-      Record& a = *row;
-      for (int32_t l = 1; l <= legs; ++l) {
-        if (a.legs_[l].splitTime > 0) a.legs_[l].modifiedSplitTime = a.legs_[l].splitTime;
-        a.legs_[l].modifiedLapRank = a.legs_[l].lapRank;
-        a.legs_[l].modifiedSplitRank = a.legs_[l].splitRank;
-      }
-    }
-    return;
   }
   LegColumns& c = columns_;
-  for (size_t r = 0; r < c.rows; ++r) {
-    const Record& a = *rows_[r];
-    for (int32_t l = 1; l <= legs; ++l) {
-      const size_t at = c.At(l, r);
-      c.modifiedLapTime[at] = a.legs_[l].modifiedLapTime;
-      c.modifiedSplitTime[at] = a.legs_[l].modifiedSplitTime;
-    }
+  for (int32_t l = 1; l <= legs; ++l) {
+    const size_t at = c.At(l, r);
+    c.modifiedLapTime[at] = a.legs_[l].modifiedLapTime;
+    c.modifiedSplitTime[at] = a.legs_[l].modifiedSplitTime;
   }
-  RankModifiedLaps(legs);
-  RankModifiedSplits(legs);
+  return spans;
 }
 
 // The modified lap times of valid laps are their lap times, ranked already in the same order: the
@@ -233,26 +234,17 @@ void clsVeskAnalyzerImpl::RankModifiedLaps(int32_t legs) {
     c.entries.clear();
     for (size_t r = 0; r < c.rows; ++r) {
       const size_t at = c.At(l, r);
-      c.rank[at] = 0;
+      c.modifiedLapRank[at] = 0;
       if (!(c.flags[at] & LegColumns::kValidLap) && c.modifiedLapTime[at] > 0) {
         c.entries.push_back({OrderedKeyBits(c.modifiedLapTime[at]), static_cast<int32_t>(r)});
       }
     }
-    SortNewestFirst(c.entries, c.scratch);
+    c.sorter.SortNewestFirst(c.entries);
     const auto [first, last] =
         PositiveKeys(c.lapOrder.data() + c.lapBegin[l], c.lapOrder.data() + c.lapBegin[l + 1]);
     MergeNewestFirst(first, static_cast<size_t>(last - first), c.entries.data(), c.entries.size(),
                      c.merged);
-    ForEachCompetitionRank(c.merged, [&](const RankEntry& entry, int32_t rankOrder) {
-      c.rank[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
-    });
-  }
-  for (size_t r = 0; r < c.rows; ++r) {
-    Record& a = *rows_[r];
-    for (int32_t l = 1; l <= legs; ++l) {
-      const int32_t rank = c.rank[c.At(l, r)];
-      if (rank != 0) a.legs_[l].modifiedLapRank = rank;
-    }
+    StoreRanks(c.merged, c, l, c.modifiedLapRank);
   }
 }
 
@@ -262,20 +254,8 @@ void clsVeskAnalyzerImpl::RankModifiedLaps(int32_t legs) {
 // stored as they would be had the legs been done one at a time.
 void clsVeskAnalyzerImpl::RankModifiedSplits(int32_t legs) {
   LegColumns& c = columns_;
-  const auto store = [&] {
-    for (size_t r = 0; r < c.rows; ++r) {
-      Record& a = *rows_[r];
-      for (int32_t l = 1; l <= legs; ++l) {
-        const size_t at = c.At(l, r);
-        if (c.flags[at] & LegColumns::kModifiedSplitWritten) {
-          a.legs_[l].modifiedSplitTime = c.modifiedSplitTime[at];
-        }
-        if (c.rank[at] != 0) a.legs_[l].modifiedSplitRank = c.rank[at];
-      }
-    }
-  };
   for (int32_t l = 1; l <= legs; ++l) {
-    for (size_t r = 0; r < c.rows; ++r) c.rank[c.At(l, r)] = 0;
+    for (size_t r = 0; r < c.rows; ++r) c.modifiedSplitRank[c.At(l, r)] = 0;
   }
   try {
     for (int32_t l = 1; l <= legs; ++l) {
@@ -296,88 +276,104 @@ void clsVeskAnalyzerImpl::RankModifiedSplits(int32_t legs) {
         }
         c.flags[at] |= LegColumns::kModifiedSplitWritten;
       }
-      SortNewestFirst(c.entries, c.scratch);
+      c.sorter.SortNewestFirst(c.entries);
       MergeNewestFirst(c.splitOrder.data() + c.splitBegin[l], c.splitBegin[l + 1] - c.splitBegin[l],
                        c.entries.data(), c.entries.size(), c.merged);
-      ForEachCompetitionRank(c.merged, [&](const RankEntry& entry, int32_t rankOrder) {
-        c.rank[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
-      });
+      StoreRanks(c.merged, c, l, c.modifiedSplitRank);
     }
   } catch (const VeskError&) {
-    store();
+    for (size_t r = 0; r < c.rows; ++r) StoreModifiedTimes(r, legs, true);
     throw;
   }
-  store();
 }
 
-void clsVeskAnalyzerImpl::EstimateMistakes(int32_t legs) {
+// Stores the modified ranks and split times of row r: those of the rankings when the set has
+// spans, else the lap and split ranks and split times themselves.
+void clsVeskAnalyzerImpl::StoreModifiedTimes(size_t r, int32_t legs, bool spans) {
+  Record& a = *rows_[r];
+  if (!spans) {
+    for (int32_t l = 1; l <= legs; ++l) {
+      if (a.legs_[l].splitTime > 0) a.legs_[l].modifiedSplitTime = a.legs_[l].splitTime;
+      a.legs_[l].modifiedLapRank = a.legs_[l].lapRank;
+      a.legs_[l].modifiedSplitRank = a.legs_[l].splitRank;
+    }
+    return;
+  }
+  const LegColumns& c = columns_;
+  for (int32_t l = 1; l <= legs; ++l) {
+    const size_t at = c.At(l, r);
+    if (c.modifiedLapRank[at] != 0) a.legs_[l].modifiedLapRank = c.modifiedLapRank[at];
+    if (c.flags[at] & LegColumns::kModifiedSplitWritten) {
+      a.legs_[l].modifiedSplitTime = c.modifiedSplitTime[at];
+    }
+    if (c.modifiedSplitRank[at] != 0) a.legs_[l].modifiedSplitRank = c.modifiedSplitRank[at];
+  }
+}
+
+void clsVeskAnalyzerImpl::EstimateMistakes(Record& a, int32_t legs) {
   const clsVeskAnalyzedGeneralDataImpl& general = General();
   const TimeValue* upperLap = general.upperLapAverage_.data();
   const TimeValue upperTotal = general.upperLapTotal_;
-  for (Record* row : rows_) {
-    Record& a = *row;
-
-    for (int32_t l = 1; l <= legs; ++l) {
-      const TimeValue lap = a.LapTime(l);
-      float relative = 0;
-      if (lap > 0 && a.legs_[l].isValidLapTime) {
-        const TimeValue upper = upperLap[l];
-        if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
-      } else if (lap > 0 && a.legs_[l].totalLapTo != 0) {
-        TimeValue upper = 0;
-        for (int32_t k = a.legs_[l].totalLapFrom; k <= a.legs_[l].totalLapTo; ++k) {
-          upper = CheckedNumber(upper + upperLap[k], "upper-lap sum");
-        }
-        if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
-      } else if (lap == kTimeSkip) {
-        relative = -1;
+  for (int32_t l = 1; l <= legs; ++l) {
+    const TimeValue lap = a.LapTime(l);
+    float relative = 0;
+    if (lap > 0 && a.legs_[l].isValidLapTime) {
+      const TimeValue upper = upperLap[l];
+      if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
+    } else if (lap > 0 && a.legs_[l].totalLapTo != 0) {
+      TimeValue upper = 0;
+      for (int32_t k = a.legs_[l].totalLapFrom; k <= a.legs_[l].totalLapTo; ++k) {
+        upper = CheckedNumber(upper + upperLap[k], "upper-lap sum");
       }
-      a.legs_[l].lapRelative = relative;
+      if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
+    } else if (lap == kTimeSkip) {
+      relative = -1;
     }
+    a.legs_[l].lapRelative = relative;
+  }
 
-    const TimeValue finalSplit = a.legs_[legs].splitTime;
-    a.totalTimeRelative_ = upperTotal != 0 && finalSplit > 0 && a.legs_[legs].isValidSplitTime
-                               ? ToSingle(finalSplit / upperTotal, "relative total time")
-                               : 0;
+  const TimeValue finalSplit = a.legs_[legs].splitTime;
+  a.totalTimeRelative_ = upperTotal != 0 && finalSplit > 0 && a.legs_[legs].isValidSplitTime
+                             ? ToSingle(finalSplit / upperTotal, "relative total time")
+                             : 0;
 
-    a.cruiseSpeed_ =
-        BestShareCruiseSpeed(a, general, 1, legs, 0.5, columns_.entries, columns_.scratch);
+  a.cruiseSpeed_ =
+      BestShareCruiseSpeed(a, general, 1, legs, 0.5, columns_.entries, columns_.sorter);
 
-    // Miss times against the runner's own pace, read back as stored.
-    const double cruise = a.cruiseSpeed_;
-    TimeValue missSum = 0;
-    TimeValue lapSum = 0;
-    for (int32_t l = 1; l <= legs; ++l) {
-      TimeValue miss = 0;
-      if (a.legs_[l].isValidLapTime) {
-        miss = CheckedNumber(a.LapTime(l) - cruise * upperLap[l], "miss time");
-        a.legs_[l].missTime = miss;
-      } else if (a.legs_[l].totalLapTo == l) {
-        // The whole span's loss is booked on its last leg.
-        for (int32_t j = a.legs_[l].totalLapFrom; j <= l; ++j) {
-          const TimeValue upper = upperLap[j];
-          if (upper != 0) {
-            miss = CheckedNumber(miss + a.legs_[j].modifiedLapTime - cruise * upper, "miss time");
-          }
+  // Miss times against the runner's own pace, read back as stored.
+  const double cruise = a.cruiseSpeed_;
+  TimeValue missSum = 0;
+  TimeValue lapSum = 0;
+  for (int32_t l = 1; l <= legs; ++l) {
+    TimeValue miss = 0;
+    if (a.legs_[l].isValidLapTime) {
+      miss = CheckedNumber(a.LapTime(l) - cruise * upperLap[l], "miss time");
+      a.legs_[l].missTime = miss;
+    } else if (a.legs_[l].totalLapTo == l) {
+      // The whole span's loss is booked on its last leg.
+      for (int32_t j = a.legs_[l].totalLapFrom; j <= l; ++j) {
+        const TimeValue upper = upperLap[j];
+        if (upper != 0) {
+          miss = CheckedNumber(miss + a.legs_[j].modifiedLapTime - cruise * upper, "miss time");
         }
-        a.legs_[l].missTime = miss;
-      } else if (a.LapTime(l) == kTimeSkip) {
-        a.legs_[l].missTime = kTimeSkip;
-      } else {
-        a.legs_[l].missTime = -10;
       }
-      lapSum = CheckedNumber(lapSum + a.legs_[l].modifiedLapTime, "modified lap sum");
-      if (miss > 0) missSum = CheckedNumber(missSum + miss, "miss time total");
+      a.legs_[l].missTime = miss;
+    } else if (a.LapTime(l) == kTimeSkip) {
+      a.legs_[l].missTime = kTimeSkip;
+    } else {
+      a.legs_[l].missTime = -10;
     }
+    lapSum = CheckedNumber(lapSum + a.legs_[l].modifiedLapTime, "modified lap sum");
+    if (miss > 0) missSum = CheckedNumber(missSum + miss, "miss time total");
+  }
 
-    constexpr TimeValue kNoTime = -1;
-    const TimeValue result = ParseTimeText(a.Result(), kNoTime);
-    if (result != kNoTime && lapSum != 0) {
-      a.missTimeTotal_ = missSum;
-      a.missRate_ = ToSingle(missSum / lapSum, "miss rate");
-      a.totalTimeWithoutMiss_ =
-          CheckedNumber((1 - static_cast<double>(a.missRate_)) * result, "time without miss");
-    }
+  constexpr TimeValue kNoTime = -1;
+  const TimeValue result = ParseTimeText(a.Result(), kNoTime);
+  if (result != kNoTime && lapSum != 0) {
+    a.missTimeTotal_ = missSum;
+    a.missRate_ = ToSingle(missSum / lapSum, "miss rate");
+    a.totalTimeWithoutMiss_ =
+        CheckedNumber((1 - static_cast<double>(a.missRate_)) * result, "time without miss");
   }
 }
 
@@ -392,14 +388,32 @@ void clsVeskAnalyzer::Execute() {
   general->SetLegCount(legs);
   d.generalData_ = general;
 
+  // The rankings run leg by leg over the columns; each pass over the records stores what the
+  // rankings before it found and goes on with the record's own values.
   d.RankResults();
   d.GatherLegColumns(legs);
+  const size_t rows = d.rows_.size();
   d.RankLaps(legs);
-  general->CalcUpperLapAverage();
+  try {
+    general->CalcUpperLapAverage();
+  } catch (const VeskError&) {
+    // The lap ranks are stored; the split ranks are not made yet.
+    std::fill(d.columns_.splitRank.begin(), d.columns_.splitRank.end(), 0);
+    for (size_t r = 0; r < rows; ++r) d.StoreLapAndSplitRanks(r, legs);
+    throw;
+  }
   d.RankSplits(legs);
-  const bool spans = d.ModifyLapTimes(legs);
-  d.RankModifiedTimes(legs, spans);
-  d.EstimateMistakes(legs);
+  bool spans = false;
+  StoreThenWork(
+      rows, [&](size_t r) { d.StoreLapAndSplitRanks(r, legs); },
+      [&](size_t r) { spans = d.ModifyLapTimes(r, legs) || spans; });
+  if (spans) {
+    d.RankModifiedLaps(legs);
+    d.RankModifiedSplits(legs);
+  }
+  StoreThenWork(
+      rows, [&](size_t r) { d.StoreModifiedTimes(r, legs, spans); },
+      [&](size_t r) { d.EstimateMistakes(*d.rows_[r], legs); });
 
   d.full_ = d.selected_;
   d.rows_.clear();

@@ -51,8 +51,12 @@ struct LegSpread {
 
 }  // namespace
 
-void clsVeskAnalyzerImpl::EstimatePartCruiseSpeeds(int32_t legs) {
-  const clsVeskAnalyzedGeneralDataImpl& general = General();
+// For every record, the cruise speeds of the first and the last part of the course; then for every
+// leg, the spread of the better runners' miss times relative to their total time, scaled so that
+// the mean leg has difficulty 1. One pass over the records serves both: each leg's spread is summed
+// apart, in the order of the records.
+void clsVeskAnalyzerImpl::ExtraAnalyzeRecords(int32_t legs) {
+  clsVeskAnalyzedGeneralDataImpl& general = General();
   // The first part ends where the shares reach 0.4; the last part begins one leg before they
   // reach 0.6 (leg 1 when they never do).
   int32_t firstEnd = 0;
@@ -68,33 +72,25 @@ void clsVeskAnalyzerImpl::EstimatePartCruiseSpeeds(int32_t legs) {
   }
   if (lastBegin < 1) lastBegin = 1;
 
+  const double runners = static_cast<double>(full_.size());
+  std::vector<LegSpread> spreads(static_cast<size_t>(legs) + 1);
   for (const RecordPtr& record : full_) {
     Record& a = ImplOf(*record);
     a.firstHalfCruiseSpeed_ =
-        BestShareCruiseSpeed(a, general, 1, firstEnd, 0.2, columns_.entries, columns_.scratch);
+        BestShareCruiseSpeed(a, general, 1, firstEnd, 0.2, columns_.entries, columns_.sorter);
     a.secondHalfCruiseSpeed_ =
-        BestShareCruiseSpeed(a, general, lastBegin, legs, 0.2, columns_.entries, columns_.scratch);
-  }
-}
-
-// The spread of the better runners' miss times relative to their total time, then scaled so that
-// the mean leg has difficulty 1. The records are read one after the other, each leg summed apart.
-void clsVeskAnalyzerImpl::EstimateLegDifficulty(int32_t legs) {
-  clsVeskAnalyzedGeneralDataImpl& general = General();
-  const double runners = static_cast<double>(full_.size());
-  std::vector<LegSpread> spreads(static_cast<size_t>(legs) + 1);
-  if (legs >= 1) {
-    for (const RecordPtr& record : full_) {
-      const Record& a = ImplOf(*record);
-      const TimeValue finalSplit = a.legs_[legs].splitTime;
-      if (finalSplit == 0) continue;
-      for (int32_t l = 1; l <= legs; ++l) {
-        if (a.legs_[l].isValidLapTime && runners * 0.8 > a.legs_[l].lapRank) {
-          spreads[static_cast<size_t>(l)].Add(a.legs_[l].missTime / finalSplit);
-        }
+        BestShareCruiseSpeed(a, general, lastBegin, legs, 0.2, columns_.entries, columns_.sorter);
+    if (legs < 1) continue;
+    const TimeValue finalSplit = a.legs_[legs].splitTime;
+    if (finalSplit == 0) continue;
+    for (int32_t l = 1; l <= legs; ++l) {
+      if (a.legs_[l].isValidLapTime && runners * 0.8 > a.legs_[l].lapRank) {
+        spreads[static_cast<size_t>(l)].Add(a.legs_[l].missTime / finalSplit);
       }
     }
   }
+  selected_ = full_;
+
   float difficultySum = 0;
   for (int32_t l = 1; l <= legs; ++l) {
     const LegSpread& spread = spreads[static_cast<size_t>(l)];
@@ -134,9 +130,7 @@ void clsVeskAnalyzer::ExtraAnalyze() {
                     "ExtraAnalyze: the leg values hold " + std::to_string(general.LegCount()) +
                         " legs, the set " + std::to_string(legs) + " (Execute first)");
   }
-  d.EstimatePartCruiseSpeeds(legs);
-  d.selected_ = d.full_;
-  d.EstimateLegDifficulty(legs);
+  d.ExtraAnalyzeRecords(legs);
 }
 
 }  // namespace vesk

@@ -7,7 +7,7 @@ namespace vesk {
 float BestShareCruiseSpeed(const clsVeskAnalyzedRunnerDataImpl& a,
                            const clsVeskAnalyzedGeneralDataImpl& general, int32_t First,
                            int32_t Last, double StopShare, std::vector<RankEntry>& legs,
-                           std::vector<RankEntry>& scratch) {
+                           FlatRankSorter& sorter) {
   const TimeValue* upperLap = general.upperLapAverage_.data();
   const float* legLength = general.legLength_.data();
   legs.clear();
@@ -18,7 +18,7 @@ float BestShareCruiseSpeed(const clsVeskAnalyzedRunnerDataImpl& a,
       legs.push_back({OrderedKeyBits(CheckedNumber(modified / upper, "relative lap time")), l});
     }
   }
-  SortNewestFirst(legs, scratch);
+  sorter.SortNewestFirst(legs);
   float share = 0;
   TimeValue modifiedSum = 0;
   TimeValue upperSum = 0;

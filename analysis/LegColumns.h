@@ -26,7 +26,10 @@ struct LegColumns {
     modifiedSplitTime.resize(size);
     totalLapFrom.resize(size);
     flags.resize(size);
-    rank.resize(size);
+    lapRank.resize(size);
+    splitRank.resize(size);
+    modifiedLapRank.resize(size);
+    modifiedSplitRank.resize(size);
     lapBegin.assign(static_cast<size_t>(Legs) + 2, 0);
     splitBegin.assign(static_cast<size_t>(Legs) + 2, 0);
   }
@@ -43,8 +46,12 @@ struct LegColumns {
   std::vector<TimeValue> modifiedSplitTime;
   std::vector<int32_t> totalLapFrom;
   std::vector<uint8_t> flags;
-  // The ranks of the ranking in progress; 0 for a row that takes no part.
-  std::vector<int32_t> rank;
+  // The ranks of the rankings, stored into the records by the next pass over them; 0 for a row
+  // that takes no part.
+  std::vector<int32_t> lapRank;
+  std::vector<int32_t> splitRank;
+  std::vector<int32_t> modifiedLapRank;
+  std::vector<int32_t> modifiedSplitRank;
   // The sorted lap and split rankings of every leg, one after the other: leg l's entries are
   // [lapBegin[l], lapBegin[l + 1]).
   std::vector<RankEntry> lapOrder;
@@ -53,7 +60,7 @@ struct LegColumns {
   std::vector<size_t> splitBegin;
   // Working space of the sorts.
   std::vector<RankEntry> entries;
-  std::vector<RankEntry> scratch;
+  FlatRankSorter sorter;
   std::vector<RankEntry> merged;
 };
 

@@ -28,15 +28,19 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
   void RankResults();
   // Copies the values the rankings read out of the records into the leg columns.
   void GatherLegColumns(int32_t legs);
+  // The rankings of every leg, over the leg columns; the ranks stay in the columns until a pass
+  // over the records stores them.
   void RankLaps(int32_t legs);
   void RankSplits(int32_t legs);
-  bool ModifyLapTimes(int32_t legs);
-  void RankModifiedTimes(int32_t legs, bool spans);
   void RankModifiedLaps(int32_t legs);
   void RankModifiedSplits(int32_t legs);
-  void EstimateMistakes(int32_t legs);
-  void EstimatePartCruiseSpeeds(int32_t legs);
-  void EstimateLegDifficulty(int32_t legs);
+  // Stores the ranks of the columns into the record of row r.
+  void StoreLapAndSplitRanks(size_t r, int32_t legs);
+  void StoreModifiedTimes(size_t r, int32_t legs, bool spans);
+  // The passes over the records, record by record.
+  bool ModifyLapTimes(size_t r, int32_t legs);
+  void EstimateMistakes(clsVeskAnalyzedRunnerDataImpl& a, int32_t legs);
+  void ExtraAnalyzeRecords(int32_t legs);
 
   clsVeskAnalyzedGeneralDataImpl& General() { return ImplOf(*generalData_); }
 

@@ -1,7 +1,7 @@
 #include "foundation/FlatRanking.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <iterator>
 
 namespace vesk {
@@ -9,9 +9,8 @@ namespace {
 
 // Below this size an insertion sort beats the passes over the digit tables.
 constexpr size_t kInsertionSortLimit = 48;
-constexpr int kDigitBits = 8;
-constexpr int kDigits = 64 / kDigitBits;
-constexpr size_t kBuckets = size_t{1} << kDigitBits;
+// Wider digits mean fewer passes but larger tables; they pay off for long lists only.
+constexpr size_t kWideDigitLimit = 4096;
 
 // Stable for equal keys, so reversing first puts the newest of equal keys in front.
 void InsertionSort(std::vector<RankEntry>& entries) {
@@ -28,44 +27,53 @@ void InsertionSort(std::vector<RankEntry>& entries) {
 
 }  // namespace
 
-void SortNewestFirst(std::vector<RankEntry>& Entries, std::vector<RankEntry>& Scratch) {
+void FlatRankSorter::SortNewestFirst(std::vector<RankEntry>& Entries) {
   const size_t n = Entries.size();
   if (n <= kInsertionSortLimit) {
     std::reverse(Entries.begin(), Entries.end());
     InsertionSort(Entries);
     return;
   }
-  // A least-significant-digit radix sort, stable in each pass. The first pass that moves anything
-  // reads the entries backwards, which gives equal keys the newest-first order; digits in which
-  // every key agrees are skipped.
-  std::array<std::array<uint32_t, kBuckets>, kDigits> counts{};
-  for (const RankEntry& e : Entries) {
-    for (int d = 0; d < kDigits; ++d) ++counts[d][(e.key >> (d * kDigitBits)) & (kBuckets - 1)];
+  // A least-significant-digit radix sort over the bits in which the keys differ, stable in each
+  // pass. The first pass reads the entries backwards, which gives equal keys the newest-first
+  // order.
+  uint64_t differing = 0;
+  for (const RankEntry& e : Entries) differing |= e.key ^ Entries[0].key;
+  if (differing == 0) {
+    std::reverse(Entries.begin(), Entries.end());
+    return;
   }
-  Scratch.resize(n);
-  bool reversed = false;
-  for (int d = 0; d < kDigits; ++d) {
-    std::array<uint32_t, kBuckets>& count = counts[d];
-    const int shift = d * kDigitBits;
-    if (count[(Entries[0].key >> shift) & (kBuckets - 1)] == n) continue;
+  const int low = std::countr_zero(differing);
+  const int bits = 64 - std::countl_zero(differing) - low;
+  const int digitBits = n >= kWideDigitLimit ? 11 : 8;
+  const int digits = (bits + digitBits - 1) / digitBits;
+  const size_t buckets = size_t{1} << digitBits;
+  const uint64_t mask = buckets - 1;
+  counts_.assign(static_cast<size_t>(digits) * buckets, 0);
+  for (const RankEntry& e : Entries) {
+    const uint64_t key = e.key >> low;
+    for (int d = 0; d < digits; ++d) ++counts_[d * buckets + ((key >> (d * digitBits)) & mask)];
+  }
+  scratch_.resize(n);
+  for (int d = 0; d < digits; ++d) {
+    uint32_t* count = counts_.data() + d * buckets;
+    const int shift = low + d * digitBits;
     uint32_t offset = 0;
-    for (uint32_t& c : count) {
-      const uint32_t size = c;
-      c = offset;
+    for (size_t b = 0; b < buckets; ++b) {
+      const uint32_t size = count[b];
+      count[b] = offset;
       offset += size;
     }
-    if (reversed) {
-      for (const RankEntry& e : Entries) Scratch[count[(e.key >> shift) & (kBuckets - 1)]++] = e;
-    } else {
+    if (d == 0) {
       for (size_t i = n; i-- > 0;) {
         const RankEntry& e = Entries[i];
-        Scratch[count[(e.key >> shift) & (kBuckets - 1)]++] = e;
+        scratch_[count[(e.key >> shift) & mask]++] = e;
       }
-      reversed = true;
+    } else {
+      for (const RankEntry& e : Entries) scratch_[count[(e.key >> shift) & mask]++] = e;
     }
-    Entries.swap(Scratch);
+    Entries.swap(scratch_);
   }
-  if (!reversed) std::reverse(Entries.begin(), Entries.end());
 }
 
 void MergeNewestFirst(const RankEntry* First, size_t FirstCount, const RankEntry* Second,

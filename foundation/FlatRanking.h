@@ -30,10 +30,17 @@ struct RankEntry {
   int32_t item;
 };
 
-// Sorts Entries, given in the order they were added, into the sorter's order: ascending keys, and
-// among equal keys the entry added last first. Scratch is working space, kept by the caller so that
-// repeated sorts allocate nothing.
-void SortNewestFirst(std::vector<RankEntry>& Entries, std::vector<RankEntry>& Scratch);
+// Sorts entries, given in the order they were added, into the sorter's order: ascending keys, and
+// among equal keys the entry added last first. It keeps its working space, so that repeated sorts
+// allocate nothing.
+class FlatRankSorter {
+ public:
+  void SortNewestFirst(std::vector<RankEntry>& Entries);
+
+ private:
+  std::vector<RankEntry> scratch_;
+  std::vector<uint32_t> counts_;
+};
 
 // Calls Visit(entry, rank) for the entries of a sorted list in order, with competition ranks: equal
 // keys share the position of the first of their run.
