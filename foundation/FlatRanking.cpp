@@ -9,70 +9,106 @@ namespace {
 
 // Below this size an insertion sort beats the passes over the digit tables.
 constexpr size_t kInsertionSortLimit = 48;
-// Wider digits mean fewer passes but larger tables; they pay off for long lists only.
-constexpr size_t kWideDigitLimit = 4096;
+constexpr int kDigitBits = 8;
+constexpr size_t kDigitBuckets = size_t{1} << kDigitBits;
+// The first pass spreads the entries over about as many buckets as there are entries, within these
+// bounds.
+constexpr int kMinBucketBits = 4;
+constexpr int kMaxBucketBits = 16;
 
-// Stable for equal keys, so reversing first puts the newest of equal keys in front.
-void InsertionSort(std::vector<RankEntry>& entries) {
-  for (size_t i = 1; i < entries.size(); ++i) {
-    const RankEntry entry = entries[i];
-    size_t j = i;
-    while (j > 0 && entry.key < entries[j - 1].key) {
-      entries[j] = entries[j - 1];
+// Stable for equal keys.
+void InsertionSort(RankEntry* first, RankEntry* last) {
+  for (RankEntry* i = first + 1; i < last; ++i) {
+    const RankEntry entry = *i;
+    RankEntry* j = i;
+    while (j > first && entry.key < (j - 1)->key) {
+      *j = *(j - 1);
       --j;
     }
-    entries[j] = entry;
+    *j = entry;
   }
 }
 
 }  // namespace
 
+// A least-significant-digit radix sort of [First, Last) over the bits in which its keys differ,
+// stable in each pass; Buffer holds at least as many entries.
+void FlatRankSorter::RadixSort(RankEntry* First, RankEntry* Last, RankEntry* Buffer) {
+  const size_t n = static_cast<size_t>(Last - First);
+  uint64_t differing = 0;
+  for (const RankEntry* e = First; e != Last; ++e) differing |= e->key ^ First->key;
+  if (differing == 0) return;
+  const int low = std::countr_zero(differing);
+  const int bits = 64 - std::countl_zero(differing) - low;
+  const int digits = (bits + kDigitBits - 1) / kDigitBits;
+  constexpr uint64_t kMask = kDigitBuckets - 1;
+  digitCounts_.assign(static_cast<size_t>(digits) * kDigitBuckets, 0);
+  for (const RankEntry* e = First; e != Last; ++e) {
+    const uint64_t key = e->key >> low;
+    for (int d = 0; d < digits; ++d) {
+      ++digitCounts_[d * kDigitBuckets + ((key >> (d * kDigitBits)) & kMask)];
+    }
+  }
+  RankEntry* from = First;
+  RankEntry* to = Buffer;
+  for (int d = 0; d < digits; ++d) {
+    uint32_t* count = digitCounts_.data() + d * kDigitBuckets;
+    const int shift = low + d * kDigitBits;
+    uint32_t offset = 0;
+    for (size_t b = 0; b < kDigitBuckets; ++b) {
+      const uint32_t size = count[b];
+      count[b] = offset;
+      offset += size;
+    }
+    for (size_t i = 0; i < n; ++i) to[count[(from[i].key >> shift) & kMask]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != First) std::copy(from, from + n, First);
+}
+
 void FlatRankSorter::SortNewestFirst(std::vector<RankEntry>& Entries) {
   const size_t n = Entries.size();
   if (n <= kInsertionSortLimit) {
     std::reverse(Entries.begin(), Entries.end());
-    InsertionSort(Entries);
+    InsertionSort(Entries.data(), Entries.data() + n);
     return;
   }
-  // A least-significant-digit radix sort over the bits in which the keys differ, stable in each
-  // pass. The first pass reads the entries backwards, which gives equal keys the newest-first
-  // order.
   uint64_t differing = 0;
   for (const RankEntry& e : Entries) differing |= e.key ^ Entries[0].key;
   if (differing == 0) {
     std::reverse(Entries.begin(), Entries.end());
     return;
   }
-  const int low = std::countr_zero(differing);
-  const int bits = 64 - std::countl_zero(differing) - low;
-  const int digitBits = n >= kWideDigitLimit ? 11 : 8;
-  const int digits = (bits + digitBits - 1) / digitBits;
-  const size_t buckets = size_t{1} << digitBits;
+  // One stable pass spreads the entries, read backwards so that equal keys come newest first,
+  // over buckets by the highest bits in which the keys differ. Each bucket is then sorted on its
+  // own, keeping that order among equal keys: a small one by insertion, a large one (keys that
+  // crowd together) by radix.
+  const int high = 64 - std::countl_zero(differing);
+  const int bucketBits =
+      std::clamp(static_cast<int>(std::bit_width(n)), kMinBucketBits, kMaxBucketBits);
+  const int shift = std::max(0, high - bucketBits);
+  const size_t buckets = size_t{1} << bucketBits;
   const uint64_t mask = buckets - 1;
-  counts_.assign(static_cast<size_t>(digits) * buckets, 0);
-  for (const RankEntry& e : Entries) {
-    const uint64_t key = e.key >> low;
-    for (int d = 0; d < digits; ++d) ++counts_[d * buckets + ((key >> (d * digitBits)) & mask)];
+  counts_.assign(buckets, 0);
+  for (const RankEntry& e : Entries) ++counts_[(e.key >> shift) & mask];
+  uint32_t offset = 0;
+  for (uint32_t& count : counts_) {
+    const uint32_t size = count;
+    count = offset;
+    offset += size;
   }
   scratch_.resize(n);
-  for (int d = 0; d < digits; ++d) {
-    uint32_t* count = counts_.data() + d * buckets;
-    const int shift = low + d * digitBits;
-    uint32_t offset = 0;
-    for (size_t b = 0; b < buckets; ++b) {
-      const uint32_t size = count[b];
-      count[b] = offset;
-      offset += size;
+  for (size_t i = n; i-- > 0;) scratch_[counts_[(Entries[i].key >> shift) & mask]++] = Entries[i];
+  Entries.swap(scratch_);
+  // counts_[b] is now the end of bucket b.
+  size_t begin = 0;
+  for (const uint32_t end : counts_) {
+    if (end - begin > kInsertionSortLimit) {
+      RadixSort(Entries.data() + begin, Entries.data() + end, scratch_.data());
+    } else if (end - begin > 1) {
+      InsertionSort(Entries.data() + begin, Entries.data() + end);
     }
-    if (d == 0) {
-      for (size_t i = n; i-- > 0;) {
-        const RankEntry& e = Entries[i];
-        scratch_[count[(e.key >> shift) & mask]++] = e;
-      }
-    } else {
-      for (const RankEntry& e : Entries) scratch_[count[(e.key >> shift) & mask]++] = e;
-    }
-    Entries.swap(scratch_);
+    begin = end;
   }
 }
 

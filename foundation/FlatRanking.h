@@ -38,8 +38,11 @@ class FlatRankSorter {
   void SortNewestFirst(std::vector<RankEntry>& Entries);
 
  private:
+  void RadixSort(RankEntry* First, RankEntry* Last, RankEntry* Buffer);
+
   std::vector<RankEntry> scratch_;
   std::vector<uint32_t> counts_;
+  std::vector<uint32_t> digitCounts_;
 };
 
 // Calls Visit(entry, rank) for the entries of a sorted list in order, with competition ranks: equal
