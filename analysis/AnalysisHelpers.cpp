@@ -21,6 +21,15 @@ std::string DataSetClassInfo(int32_t Length, int32_t Climb) {
   return TrimSpaces(info);
 }
 
+void ThrowOverflow(const char* what) {
+  throw VeskError(VeskErrorCode::Overflow, std::string("analysis: ") + what + " overflows");
+}
+
+void ThrowSingleOverflow(const char* what) {
+  throw VeskError(VeskErrorCode::Overflow,
+                  std::string("analysis: ") + what + " overflows single precision");
+}
+
 int32_t ObjectKeyToLong(const VeskObjectKeyValue& Key) {
   if (std::holds_alternative<std::monostate>(Key)) return 0;
   if (const int32_t* number = std::get_if<int32_t>(&Key)) return *number;

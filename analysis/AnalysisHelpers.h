@@ -28,20 +28,24 @@ std::string DataSetClassInfo(int32_t Length, int32_t Climb);
 // half to even (overflow beyond 32 bits), nothing as 0; type mismatch for other texts and objects.
 int32_t ObjectKeyToLong(const VeskObjectKeyValue& Key);
 
+// The overflow error naming what was computed: beyond the range of time values, or of single
+// precision.
+[[noreturn]] void ThrowOverflow(const char* what);
+[[noreturn]] void ThrowSingleOverflow(const char* what);
+
+inline bool IsSingleRange(double Value) {
+  return std::fabs(Value) <= std::numeric_limits<float>::max();
+}
+
 // Value when it is a finite number; otherwise the overflow error naming what was computed.
 inline double CheckedNumber(double Value, const char* what) {
-  if (!std::isfinite(Value)) {
-    throw VeskError(VeskErrorCode::Overflow, std::string("analysis: ") + what + " overflows");
-  }
+  if (!std::isfinite(Value)) ThrowOverflow(what);
   return Value;
 }
 
 // Value stored in single precision; the overflow error beyond its range.
 inline float ToSingle(double Value, const char* what) {
-  if (!(std::fabs(Value) <= std::numeric_limits<float>::max())) {
-    throw VeskError(VeskErrorCode::Overflow,
-                    std::string("analysis: ") + what + " overflows single precision");
-  }
+  if (!IsSingleRange(Value)) ThrowSingleOverflow(what);
   return static_cast<float>(Value);
 }
 

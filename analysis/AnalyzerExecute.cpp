@@ -1,20 +1,22 @@
-// The analysis of a filled data set: Execute (result order and ranks, lap and split ranks, the
-// fastest runners' averages and leg shares, modified times, cruise speed and miss times) and
-// ExtraAnalyze (part cruise speeds, leg difficulty).
+// The analysis of a filled data set, Execute: result order and ranks, lap and split ranks, the
+// fastest runners' averages and leg shares, modified times, cruise speed and miss times.
 //
-// Every ranking goes through one CclsSort, cleared for each use: ascending keys, the entry added
-// last first among equal keys, competition ranks. Time values are doubles; ratios are computed in
-// double precision and stored in single precision, and shares are summed in single precision. The
-// order of the operations below is part of the results: the build keeps the compiler from fusing
-// them (-ffp-contract=off).
+// Every ranking keeps the order of the library's sorter (foundation/FlatRanking.h): ascending keys,
+// the entry added last first among equal keys, competition ranks. The rankings of a leg run over
+// the leg columns (LegColumns.h); the values of one record are computed record by record, where its
+// legs lie together. Time values are doubles; ratios are computed in double precision and stored in
+// single precision, and shares are summed in single precision. The order of the operations below
+// is part of the results: the build keeps the compiler from fusing them (-ffp-contract=off).
 #include <vesk/VeskError.h>
 #include <vesk/clsVeskAnalyzer.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/AnalysisHelpers.h"
+#include "analysis/BestShareCruiseSpeed.h"
 #include "analysis/clsVeskAnalyzerImpl.h"
-#include "foundation/CclsSort.h"
+#include "foundation/FlatRanking.h"
 #include "time/TimeText.h"
 
 namespace vesk {
@@ -23,38 +25,40 @@ namespace {
 using Record = clsVeskAnalyzedRunnerDataImpl;
 using RecordPtr = clsVeskAnalyzerImpl::RecordPtr;
 
-// The records of the sorter's list, in its order.
-template <class F>
-void ForEachLine(const CclsSort& sorter, F&& f) {
-  for (const auto& line : *sorter.LineSet())
-    f(*line, line->ItemObject<clsVeskAnalyzedRunnerData>());
+// The entries of a sorted leg ranking whose key is a number above 0: keys of 0 and below come
+// first, NaN last.
+std::pair<const RankEntry*, const RankEntry*> PositiveKeys(const RankEntry* First,
+                                                           const RankEntry* Last) {
+  const uint64_t zero = OrderedKeyBits(0);
+  const uint64_t nan = OrderedKeyBits(std::nan(""));
+  while (First != Last && First->key <= zero) ++First;
+  while (Last != First && (Last - 1)->key == nan) --Last;
+  return {First, Last};
 }
 
-// The runner's pace over its relatively best legs of First..Last: the legs with a modified lap time
-// and an upper-lap average, taken from the smallest ratio of the two (among equal ratios the later
-// leg first) until their shares reach StopShare. 0 when no leg qualifies.
-float BestShareCruiseSpeed(CclsSort& sorter, const Record& a,
-                           const clsVeskAnalyzedGeneralData& general, int32_t First, int32_t Last,
-                           double StopShare) {
-  sorter.Clear();
-  for (int32_t l = First; l <= Last; ++l) {
-    const TimeValue modified = a.ModifiedLapTime(l);
-    const TimeValue upper = general.UpperLapAverage(l);
-    if (modified > 0 && upper != 0) {
-      sorter.AddLong(CheckedNumber(modified / upper, "relative lap time"), l);
+// Runs Store(r) and then Work(r) for every row r. When Work fails, Store still runs for the rows
+// after it before the error goes on: every value that an earlier step computed is stored, as when
+// the steps run one after the other over all records.
+template <class S, class W>
+void StoreThenWork(size_t rows, S&& Store, W&& Work) {
+  size_t r = 0;
+  try {
+    for (; r < rows; ++r) {
+      Store(r);
+      Work(r);
     }
+  } catch (...) {
+    for (++r; r < rows; ++r) Store(r);
+    throw;
   }
-  float share = 0;
-  TimeValue modifiedSum = 0;
-  TimeValue upperSum = 0;
-  for (const auto& line : *sorter.LineSet()) {
-    const int32_t l = std::get<int32_t>(line->Item);
-    share = share + general.LegLength(l);
-    modifiedSum = CheckedNumber(modifiedSum + a.ModifiedLapTime(l), "modified lap sum");
-    upperSum = CheckedNumber(upperSum + general.UpperLapAverage(l), "upper-lap sum");
-    if (!(StopShare > share)) break;
-  }
-  return upperSum != 0 ? ToSingle(modifiedSum / upperSum, "cruise speed") : 0;
+}
+
+// Ranks the sorted entries of leg l into Ranks, by row.
+void StoreRanks(const std::vector<RankEntry>& sorted, const LegColumns& c, int32_t l,
+                std::vector<int32_t>& ranks) {
+  ForEachCompetitionRank(sorted, [&](const RankEntry& entry, int32_t rankOrder) {
+    ranks[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
+  });
 }
 
 }  // namespace
@@ -75,22 +79,26 @@ void clsVeskAnalyzerImpl::CheckRecordLegs(int32_t LegCount, const char* operatio
   }
 }
 
-void clsVeskAnalyzerImpl::RankResults(CclsSort& sorter) {
-  sorter.Clear();
-  for (const RecordPtr& record : full_)
-    sorter.AddObject(record->OtherData()->ResultSortKey(), record);
-  sorter.CalcRankOrder();
+void clsVeskAnalyzerImpl::RankResults() {
+  std::vector<RankEntry>& entries = columns_.entries;
+  entries.clear();
+  for (size_t i = 0; i < full_.size(); ++i) {
+    const double key = full_[i]->OtherData()->ResultSortKey();
+    entries.push_back({OrderedKeyBits(key), static_cast<int32_t>(i)});
+  }
+  columns_.sorter.SortNewestFirst(entries);
   std::vector<RecordPtr> ordered;
   ordered.reserve(full_.size());
-  ForEachLine(sorter, [&](const CclsSortLine& line, RecordPtr record) {
+  ForEachCompetitionRank(entries, [&](const RankEntry& entry, int32_t rankOrder) {
     // A result code or a placing without a time keeps the rank text of the previous run.
+    const RecordPtr& record = full_[static_cast<size_t>(entry.item)];
     Record& a = ImplOf(*record);
-    if (std::get<double>(line.SortKey) >= 1) {
+    if (record->OtherData()->ResultSortKey() >= 1) {
       a.rankInDataSet_ = a.rank_;
     } else {
-      a.rankInDataSet_ = std::to_string(line.RankOrder);
+      a.rankInDataSet_ = std::to_string(rankOrder);
     }
-    ordered.push_back(std::move(record));
+    ordered.push_back(record);
   });
   selected_ = std::move(ordered);
 
@@ -107,182 +115,265 @@ void clsVeskAnalyzerImpl::RankResults(CclsSort& sorter) {
   }
 }
 
-void clsVeskAnalyzerImpl::RankLaps(CclsSort& sorter, int32_t legs) {
-  clsVeskAnalyzedGeneralDataImpl& general = General();
-  for (int32_t l = 1; l <= legs; ++l) {
-    sorter.Clear();
-    for (const RecordPtr& record : selected_) {
-      const Record& a = ImplOf(*record);
-      if (a.legs_[l].isValidLapTime) sorter.AddObject(a.LapTime(l), record);
-    }
-    sorter.CalcRankOrder();
-    int32_t position = 0;
-    ForEachLine(sorter, [&](const CclsSortLine& line, RecordPtr record) {
-      ImplOf(*record).legs_[l].lapRank = line.RankOrder;
-      if (++position <= clsVeskAnalyzedGeneralData::kUpperLapRanks) {
-        general.SetUpperLapObject(l, position, std::move(record));
-      }
-    });
-  }
-}
-
-void clsVeskAnalyzerImpl::RankSplits(CclsSort& sorter, int32_t legs) {
-  for (int32_t l = 1; l <= legs; ++l) {
-    sorter.Clear();
-    for (const RecordPtr& record : selected_) {
-      // A split at a skipped control (-1) is valid but has no time to rank.
-      const Record& a = ImplOf(*record);
-      if (a.legs_[l].isValidSplitTime && a.legs_[l].splitTime > 0) {
-        sorter.AddObject(a.legs_[l].splitTime, record);
-      }
-    }
-    sorter.CalcRankOrder();
-    ForEachLine(sorter, [&](const CclsSortLine& line, const RecordPtr& record) {
-      ImplOf(*record).legs_[l].splitRank = line.RankOrder;
-    });
-  }
-}
-
-bool clsVeskAnalyzerImpl::ModifyLapTimes(int32_t legs) {
-  const clsVeskAnalyzedGeneralData& general = *generalData_;
-  bool spans = false;
-  for (const RecordPtr& record : selected_) {
-    Record& a = ImplOf(*record);
+void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
+  rows_.clear();
+  for (const RecordPtr& record : selected_) rows_.push_back(&ImplOf(*record));
+  LegColumns& c = columns_;
+  c.Resize(legs, rows_.size());
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    const Record& a = *rows_[r];
     for (int32_t l = 1; l <= legs; ++l) {
-      if (a.legs_[l].isValidLapTime) {
-        a.legs_[l].modifiedLapTime = a.LapTime(l);
-      } else if (a.legs_[l].totalLapTo == l) {
-        // The last leg of a span: its lap time covers legs s..l and is spread over them in
-        // proportion to their shares, or evenly when the shares are all 0.
-        spans = true;
-        const int32_t s = a.legs_[l].totalLapFrom;
-        float weight = 0;
-        for (int32_t j = s; j <= l; ++j) weight = weight + general.LegLength(j);
-        const TimeValue lap = a.LapTime(l);
-        for (int32_t k = s; k <= l; ++k) {
-          a.legs_[k].modifiedLapTime =
-              weight == 0 ? lap / (l - s + 1)
-                          : CheckedNumber(general.LegLength(k) * lap / weight, "modified lap time");
-        }
+      const Record::LegValues& v = a.legs_[l];
+      const size_t at = c.At(l, r);
+      c.lapTime[at] = a.LapTime(l);
+      c.splitTime[at] = v.splitTime;
+      c.totalLapFrom[at] = v.totalLapFrom;
+      c.flags[at] = static_cast<uint8_t>((v.isValidLapTime ? LegColumns::kValidLap : 0) |
+                                         (v.isValidSplitTime ? LegColumns::kValidSplit : 0));
+    }
+  }
+}
+
+void clsVeskAnalyzerImpl::RankLaps(int32_t legs) {
+  clsVeskAnalyzedGeneralDataImpl& general = General();
+  LegColumns& c = columns_;
+  c.lapOrder.clear();
+  for (int32_t l = 1; l <= legs; ++l) {
+    c.entries.clear();
+    for (size_t r = 0; r < c.rows; ++r) {
+      const size_t at = c.At(l, r);
+      c.lapRank[at] = 0;
+      if (c.flags[at] & LegColumns::kValidLap) {
+        c.entries.push_back({OrderedKeyBits(c.lapTime[at]), static_cast<int32_t>(r)});
       }
     }
+    c.sorter.SortNewestFirst(c.entries);
+    c.lapBegin[l] = c.lapOrder.size();
+    c.lapOrder.insert(c.lapOrder.end(), c.entries.begin(), c.entries.end());
+    StoreRanks(c.entries, c, l, c.lapRank);
+    const size_t upper =
+        std::min<size_t>(c.entries.size(), clsVeskAnalyzedGeneralData::kUpperLapRanks);
+    for (size_t k = 0; k < upper; ++k) {
+      general.SetUpperLapObject(l, static_cast<int32_t>(k + 1),
+                                selected_[static_cast<size_t>(c.entries[k].item)]);
+    }
+  }
+  c.lapBegin[static_cast<size_t>(legs) + 1] = c.lapOrder.size();
+}
+
+void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
+  LegColumns& c = columns_;
+  c.splitOrder.clear();
+  for (int32_t l = 1; l <= legs; ++l) {
+    c.entries.clear();
+    for (size_t r = 0; r < c.rows; ++r) {
+      // A split at a skipped control (-1) is valid but has no time to rank.
+      const size_t at = c.At(l, r);
+      c.splitRank[at] = 0;
+      if ((c.flags[at] & LegColumns::kValidSplit) && c.splitTime[at] > 0) {
+        c.entries.push_back({OrderedKeyBits(c.splitTime[at]), static_cast<int32_t>(r)});
+      }
+    }
+    c.sorter.SortNewestFirst(c.entries);
+    c.splitBegin[l] = c.splitOrder.size();
+    c.splitOrder.insert(c.splitOrder.end(), c.entries.begin(), c.entries.end());
+    StoreRanks(c.entries, c, l, c.splitRank);
+  }
+  c.splitBegin[static_cast<size_t>(legs) + 1] = c.splitOrder.size();
+}
+
+void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t r, int32_t legs) {
+  const LegColumns& c = columns_;
+  Record& a = *rows_[r];
+  for (int32_t l = 1; l <= legs; ++l) {
+    const size_t at = c.At(l, r);
+    if (c.lapRank[at] != 0) a.legs_[l].lapRank = c.lapRank[at];
+    if (c.splitRank[at] != 0) a.legs_[l].splitRank = c.splitRank[at];
+  }
+}
+
+// Spreads the lap time of every span over its legs, and copies the record's modified times into
+// the leg columns for their rankings. True when the record has a span.
+bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
+  const float* legLength = General().legLength_.data();
+  Record& a = *rows_[r];
+  bool spans = false;
+  for (int32_t l = 1; l <= legs; ++l) {
+    if (a.legs_[l].isValidLapTime) {
+      a.legs_[l].modifiedLapTime = a.LapTime(l);
+    } else if (a.legs_[l].totalLapTo == l) {
+      // The last leg of a span: its lap time covers legs s..l and is spread over them in
+      // proportion to their shares, or evenly when the shares are all 0.
+      spans = true;
+      const int32_t s = a.legs_[l].totalLapFrom;
+      float weight = 0;
+      for (int32_t j = s; j <= l; ++j) weight = weight + legLength[j];
+      const TimeValue lap = a.LapTime(l);
+      for (int32_t k = s; k <= l; ++k) {
+        a.legs_[k].modifiedLapTime =
+            weight == 0 ? lap / (l - s + 1)
+                        : CheckedNumber(legLength[k] * lap / weight, "modified lap time");
+      }
+    }
+  }
+  LegColumns& c = columns_;
+  for (int32_t l = 1; l <= legs; ++l) {
+    const size_t at = c.At(l, r);
+    c.modifiedLapTime[at] = a.legs_[l].modifiedLapTime;
+    c.modifiedSplitTime[at] = a.legs_[l].modifiedSplitTime;
   }
   return spans;
 }
 
-void clsVeskAnalyzerImpl::RankModifiedTimes(CclsSort& sorter, int32_t legs, bool spans) {
-  if (!spans) {
-    for (const RecordPtr& record : selected_) {
-      Record& a = ImplOf(*record);
-      for (int32_t l = 1; l <= legs; ++l) {
-        if (a.legs_[l].splitTime > 0) a.legs_[l].modifiedSplitTime = a.legs_[l].splitTime;
-        a.legs_[l].modifiedLapRank = a.legs_[l].lapRank;
-        a.legs_[l].modifiedSplitRank = a.legs_[l].splitRank;
+// The modified lap times of valid laps are their lap times, ranked already in the same order: the
+// ranking of a leg is that of its lap times above 0, merged with the estimated parts of spans and
+// whatever other positive modified lap times the records hold.
+void clsVeskAnalyzerImpl::RankModifiedLaps(int32_t legs) {
+  LegColumns& c = columns_;
+  for (int32_t l = 1; l <= legs; ++l) {
+    c.entries.clear();
+    for (size_t r = 0; r < c.rows; ++r) {
+      const size_t at = c.At(l, r);
+      c.modifiedLapRank[at] = 0;
+      if (!(c.flags[at] & LegColumns::kValidLap) && c.modifiedLapTime[at] > 0) {
+        c.entries.push_back({OrderedKeyBits(c.modifiedLapTime[at]), static_cast<int32_t>(r)});
       }
     }
-    return;
-  }
-  for (int32_t l = 1; l <= legs; ++l) {
-    sorter.Clear();
-    for (const RecordPtr& record : selected_) {
-      const Record& a = ImplOf(*record);
-      if (a.legs_[l].modifiedLapTime > 0) sorter.AddObject(a.legs_[l].modifiedLapTime, record);
-    }
-    sorter.CalcRankOrder();
-    ForEachLine(sorter, [&](const CclsSortLine& line, const RecordPtr& record) {
-      ImplOf(*record).legs_[l].modifiedLapRank = line.RankOrder;
-    });
-  }
-  for (int32_t l = 1; l <= legs; ++l) {
-    sorter.Clear();
-    for (const RecordPtr& record : selected_) {
-      Record& a = ImplOf(*record);
-      if (!a.legs_[l].isValidSplitTime) continue;
-      if (a.legs_[l].splitTime > 0) {
-        a.legs_[l].modifiedSplitTime = a.legs_[l].splitTime;
-      } else {
-        // A skipped control: its split is built from the spread lap times.
-        if (a.legs_[l].totalLapFrom < 1) continue;
-        a.legs_[l].modifiedSplitTime =
-            l == 1 ? a.legs_[1].modifiedLapTime
-                   : CheckedNumber(a.legs_[l].modifiedLapTime + a.legs_[l - 1].modifiedSplitTime,
-                                   "modified split time");
-      }
-      sorter.AddObject(a.legs_[l].modifiedSplitTime, record);
-    }
-    sorter.CalcRankOrder();
-    ForEachLine(sorter, [&](const CclsSortLine& line, const RecordPtr& record) {
-      ImplOf(*record).legs_[l].modifiedSplitRank = line.RankOrder;
-    });
+    c.sorter.SortNewestFirst(c.entries);
+    const auto [first, last] =
+        PositiveKeys(c.lapOrder.data() + c.lapBegin[l], c.lapOrder.data() + c.lapBegin[l + 1]);
+    MergeNewestFirst(first, static_cast<size_t>(last - first), c.entries.data(), c.entries.size(),
+                     c.merged);
+    StoreRanks(c.merged, c, l, c.modifiedLapRank);
   }
 }
 
-void clsVeskAnalyzerImpl::EstimateMistakes(CclsSort& sorter, int32_t legs) {
-  const clsVeskAnalyzedGeneralData& general = *generalData_;
-  const TimeValue upperTotal = general.UpperLapTotal();
-  for (const RecordPtr& record : selected_) {
-    Record& a = ImplOf(*record);
-
+// A valid split with a time is its own modified split, ranked already in the split ranking; the
+// splits at skipped controls inside spans are built from the spread lap times and merged into it.
+// When a sum overflows, the values of the legs before, and of the records before on this leg, are
+// stored as they would be had the legs been done one at a time.
+void clsVeskAnalyzerImpl::RankModifiedSplits(int32_t legs) {
+  LegColumns& c = columns_;
+  for (int32_t l = 1; l <= legs; ++l) {
+    for (size_t r = 0; r < c.rows; ++r) c.modifiedSplitRank[c.At(l, r)] = 0;
+  }
+  try {
     for (int32_t l = 1; l <= legs; ++l) {
-      const TimeValue lap = a.LapTime(l);
-      float relative = 0;
-      if (lap > 0 && a.legs_[l].isValidLapTime) {
-        const TimeValue upper = general.UpperLapAverage(l);
-        if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
-      } else if (lap > 0 && a.legs_[l].totalLapTo != 0) {
-        TimeValue upper = 0;
-        for (int32_t k = a.legs_[l].totalLapFrom; k <= a.legs_[l].totalLapTo; ++k) {
-          upper = CheckedNumber(upper + general.UpperLapAverage(k), "upper-lap sum");
+      c.entries.clear();
+      for (size_t r = 0; r < c.rows; ++r) {
+        const size_t at = c.At(l, r);
+        if (!(c.flags[at] & LegColumns::kValidSplit)) continue;
+        if (c.splitTime[at] > 0) {
+          c.modifiedSplitTime[at] = c.splitTime[at];
+        } else {
+          // A skipped control: its split is built from the spread lap times.
+          if (c.totalLapFrom[at] < 1) continue;
+          c.modifiedSplitTime[at] =
+              l == 1 ? c.modifiedLapTime[at]
+                     : CheckedNumber(c.modifiedLapTime[at] + c.modifiedSplitTime[c.At(l - 1, r)],
+                                     "modified split time");
+          c.entries.push_back({OrderedKeyBits(c.modifiedSplitTime[at]), static_cast<int32_t>(r)});
         }
-        if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
-      } else if (lap == kTimeSkip) {
-        relative = -1;
+        c.flags[at] |= LegColumns::kModifiedSplitWritten;
       }
-      a.legs_[l].lapRelative = relative;
+      c.sorter.SortNewestFirst(c.entries);
+      MergeNewestFirst(c.splitOrder.data() + c.splitBegin[l], c.splitBegin[l + 1] - c.splitBegin[l],
+                       c.entries.data(), c.entries.size(), c.merged);
+      StoreRanks(c.merged, c, l, c.modifiedSplitRank);
     }
+  } catch (const VeskError&) {
+    for (size_t r = 0; r < c.rows; ++r) StoreModifiedTimes(r, legs, true);
+    throw;
+  }
+}
 
-    const TimeValue finalSplit = a.legs_[legs].splitTime;
-    a.totalTimeRelative_ = upperTotal != 0 && finalSplit > 0 && a.legs_[legs].isValidSplitTime
-                               ? ToSingle(finalSplit / upperTotal, "relative total time")
-                               : 0;
-
-    a.cruiseSpeed_ = BestShareCruiseSpeed(sorter, a, general, 1, legs, 0.5);
-
-    // Miss times against the runner's own pace, read back as stored.
-    const double cruise = a.cruiseSpeed_;
-    TimeValue missSum = 0;
-    TimeValue lapSum = 0;
+// Stores the modified ranks and split times of row r: those of the rankings when the set has
+// spans, else the lap and split ranks and split times themselves.
+void clsVeskAnalyzerImpl::StoreModifiedTimes(size_t r, int32_t legs, bool spans) {
+  Record& a = *rows_[r];
+  if (!spans) {
     for (int32_t l = 1; l <= legs; ++l) {
-      TimeValue miss = 0;
-      if (a.legs_[l].isValidLapTime) {
-        miss = CheckedNumber(a.LapTime(l) - cruise * general.UpperLapAverage(l), "miss time");
-        a.legs_[l].missTime = miss;
-      } else if (a.legs_[l].totalLapTo == l) {
-        // The whole span's loss is booked on its last leg.
-        for (int32_t j = a.legs_[l].totalLapFrom; j <= l; ++j) {
-          const TimeValue upper = general.UpperLapAverage(j);
-          if (upper != 0) {
-            miss = CheckedNumber(miss + a.legs_[j].modifiedLapTime - cruise * upper, "miss time");
-          }
-        }
-        a.legs_[l].missTime = miss;
-      } else if (a.LapTime(l) == kTimeSkip) {
-        a.legs_[l].missTime = kTimeSkip;
-      } else {
-        a.legs_[l].missTime = -10;
-      }
-      lapSum = CheckedNumber(lapSum + a.legs_[l].modifiedLapTime, "modified lap sum");
-      if (miss > 0) missSum = CheckedNumber(missSum + miss, "miss time total");
+      if (a.legs_[l].splitTime > 0) a.legs_[l].modifiedSplitTime = a.legs_[l].splitTime;
+      a.legs_[l].modifiedLapRank = a.legs_[l].lapRank;
+      a.legs_[l].modifiedSplitRank = a.legs_[l].splitRank;
     }
+    return;
+  }
+  const LegColumns& c = columns_;
+  for (int32_t l = 1; l <= legs; ++l) {
+    const size_t at = c.At(l, r);
+    if (c.modifiedLapRank[at] != 0) a.legs_[l].modifiedLapRank = c.modifiedLapRank[at];
+    if (c.flags[at] & LegColumns::kModifiedSplitWritten) {
+      a.legs_[l].modifiedSplitTime = c.modifiedSplitTime[at];
+    }
+    if (c.modifiedSplitRank[at] != 0) a.legs_[l].modifiedSplitRank = c.modifiedSplitRank[at];
+  }
+}
 
-    constexpr TimeValue kNoTime = -1;
-    const TimeValue result = ParseTimeText(a.Result(), kNoTime);
-    if (result != kNoTime && lapSum != 0) {
-      a.missTimeTotal_ = missSum;
-      a.missRate_ = ToSingle(missSum / lapSum, "miss rate");
-      a.totalTimeWithoutMiss_ =
-          CheckedNumber((1 - static_cast<double>(a.missRate_)) * result, "time without miss");
+void clsVeskAnalyzerImpl::EstimateMistakes(Record& a, int32_t legs) {
+  const clsVeskAnalyzedGeneralDataImpl& general = General();
+  const TimeValue* upperLap = general.upperLapAverage_.data();
+  const TimeValue upperTotal = general.upperLapTotal_;
+  for (int32_t l = 1; l <= legs; ++l) {
+    const TimeValue lap = a.LapTime(l);
+    float relative = 0;
+    if (lap > 0 && a.legs_[l].isValidLapTime) {
+      const TimeValue upper = upperLap[l];
+      if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
+    } else if (lap > 0 && a.legs_[l].totalLapTo != 0) {
+      TimeValue upper = 0;
+      for (int32_t k = a.legs_[l].totalLapFrom; k <= a.legs_[l].totalLapTo; ++k) {
+        upper = CheckedNumber(upper + upperLap[k], "upper-lap sum");
+      }
+      if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
+    } else if (lap == kTimeSkip) {
+      relative = -1;
     }
+    a.legs_[l].lapRelative = relative;
+  }
+
+  const TimeValue finalSplit = a.legs_[legs].splitTime;
+  a.totalTimeRelative_ = upperTotal != 0 && finalSplit > 0 && a.legs_[legs].isValidSplitTime
+                             ? ToSingle(finalSplit / upperTotal, "relative total time")
+                             : 0;
+
+  a.cruiseSpeed_ =
+      BestShareCruiseSpeed(a, general, 1, legs, 0.5, columns_.entries, columns_.sorter);
+
+  // Miss times against the runner's own pace, read back as stored.
+  const double cruise = a.cruiseSpeed_;
+  TimeValue missSum = 0;
+  TimeValue lapSum = 0;
+  for (int32_t l = 1; l <= legs; ++l) {
+    TimeValue miss = 0;
+    if (a.legs_[l].isValidLapTime) {
+      miss = CheckedNumber(a.LapTime(l) - cruise * upperLap[l], "miss time");
+      a.legs_[l].missTime = miss;
+    } else if (a.legs_[l].totalLapTo == l) {
+      // The whole span's loss is booked on its last leg.
+      for (int32_t j = a.legs_[l].totalLapFrom; j <= l; ++j) {
+        const TimeValue upper = upperLap[j];
+        if (upper != 0) {
+          miss = CheckedNumber(miss + a.legs_[j].modifiedLapTime - cruise * upper, "miss time");
+        }
+      }
+      a.legs_[l].missTime = miss;
+    } else if (a.LapTime(l) == kTimeSkip) {
+      a.legs_[l].missTime = kTimeSkip;
+    } else {
+      a.legs_[l].missTime = -10;
+    }
+    lapSum = CheckedNumber(lapSum + a.legs_[l].modifiedLapTime, "modified lap sum");
+    if (miss > 0) missSum = CheckedNumber(missSum + miss, "miss time total");
+  }
+
+  constexpr TimeValue kNoTime = -1;
+  const TimeValue result = ParseTimeText(a.Result(), kNoTime);
+  if (result != kNoTime && lapSum != 0) {
+    a.missTimeTotal_ = missSum;
+    a.missRate_ = ToSingle(missSum / lapSum, "miss rate");
+    a.totalTimeWithoutMiss_ =
+        CheckedNumber((1 - static_cast<double>(a.missRate_)) * result, "time without miss");
   }
 }
 
@@ -297,88 +388,36 @@ void clsVeskAnalyzer::Execute() {
   general->SetLegCount(legs);
   d.generalData_ = general;
 
-  CclsSort sorter;
-  d.RankResults(sorter);
-  d.RankLaps(sorter, legs);
-  general->CalcUpperLapAverage();
-  d.RankSplits(sorter, legs);
-  const bool spans = d.ModifyLapTimes(legs);
-  d.RankModifiedTimes(sorter, legs, spans);
-  d.EstimateMistakes(sorter, legs);
+  // The rankings run leg by leg over the columns; each pass over the records stores what the
+  // rankings before it found and goes on with the record's own values.
+  d.RankResults();
+  d.GatherLegColumns(legs);
+  const size_t rows = d.rows_.size();
+  d.RankLaps(legs);
+  try {
+    general->CalcUpperLapAverage();
+  } catch (const VeskError&) {
+    // The lap ranks are stored; the split ranks are not made yet.
+    std::fill(d.columns_.splitRank.begin(), d.columns_.splitRank.end(), 0);
+    for (size_t r = 0; r < rows; ++r) d.StoreLapAndSplitRanks(r, legs);
+    throw;
+  }
+  d.RankSplits(legs);
+  bool spans = false;
+  StoreThenWork(
+      rows, [&](size_t r) { d.StoreLapAndSplitRanks(r, legs); },
+      [&](size_t r) { spans = d.ModifyLapTimes(r, legs) || spans; });
+  if (spans) {
+    d.RankModifiedLaps(legs);
+    d.RankModifiedSplits(legs);
+  }
+  StoreThenWork(
+      rows, [&](size_t r) { d.StoreModifiedTimes(r, legs, spans); },
+      [&](size_t r) { d.EstimateMistakes(*d.rows_[r], legs); });
 
   d.full_ = d.selected_;
+  d.rows_.clear();
   d.executed_ = true;
-}
-
-void clsVeskAnalyzer::ExtraAnalyze() {
-  clsVeskAnalyzerImpl& d = ImplOf(*this);
-  const int32_t legs = ControlCount < 0 ? 0 : ControlCount + 1;
-  d.CheckRecordLegs(legs, "ExtraAnalyze");
-  clsVeskAnalyzedGeneralDataImpl& general = d.General();
-  if (general.LegCount() < legs) {
-    throw VeskError(VeskErrorCode::SubscriptOutOfRange,
-                    "ExtraAnalyze: the leg values hold " + std::to_string(general.LegCount()) +
-                        " legs, the set " + std::to_string(legs) + " (Execute first)");
-  }
-
-  // The first part ends where the shares reach 0.4; the last part begins one leg before they
-  // reach 0.6 (leg 1 when they never do).
-  int32_t firstEnd = 0;
-  int32_t lastBegin = 0;
-  float share = 0;
-  for (int32_t l = 1; l <= legs; ++l) {
-    share = share + general.LegLength(l);
-    if (firstEnd == 0 && !(0.4 > share)) firstEnd = l;
-    if (!(0.6 > share)) {
-      lastBegin = l - 1;
-      break;
-    }
-  }
-  if (lastBegin < 1) lastBegin = 1;
-
-  CclsSort sorter;
-  for (const RecordPtr& record : d.full_) {
-    Record& a = ImplOf(*record);
-    a.firstHalfCruiseSpeed_ = BestShareCruiseSpeed(sorter, a, general, 1, firstEnd, 0.2);
-    a.secondHalfCruiseSpeed_ = BestShareCruiseSpeed(sorter, a, general, lastBegin, legs, 0.2);
-  }
-  d.selected_ = d.full_;
-
-  // Leg difficulty: the spread of the better runners' miss times relative to their total time,
-  // then scaled so that the mean leg has difficulty 1.
-  const double runners = static_cast<double>(d.full_.size());
-  float difficultySum = 0;
-  for (int32_t l = 1; l <= legs; ++l) {
-    float sum = 0;
-    float squares = 0;
-    int32_t count = 0;
-    for (const RecordPtr& record : d.full_) {
-      const Record& a = ImplOf(*record);
-      const TimeValue finalSplit = a.legs_[legs].splitTime;
-      if (a.legs_[l].isValidLapTime && runners * 0.8 > a.legs_[l].lapRank && finalSplit != 0) {
-        const double v = CheckedNumber(a.legs_[l].missTime / finalSplit, "relative miss time");
-        sum = ToSingle(sum + v, "relative miss sum");
-        squares = ToSingle(squares + v * v, "relative miss squares");
-        ++count;
-      }
-    }
-    double variance = 1;
-    if (count >= 2) {
-      const double c = count;
-      variance = (static_cast<double>(squares) * c - static_cast<double>(sum) * sum) / (c * c);
-      if (variance < 0) variance = 1;
-    }
-    const float difficulty = ToSingle(std::sqrt(variance), "leg difficulty");
-    general.legDifficulty_[l] = difficulty;
-    difficultySum = ToSingle(static_cast<double>(difficultySum + difficulty), "difficulty sum");
-  }
-  if (difficultySum == 0) difficultySum = 1;
-  if (legs >= 1) {
-    const double mean = static_cast<double>(difficultySum) / legs;
-    for (int32_t l = 1; l <= legs; ++l) {
-      general.legDifficulty_[l] = ToSingle(general.legDifficulty_[l] / mean, "leg difficulty");
-    }
-  }
 }
 
 }  // namespace vesk

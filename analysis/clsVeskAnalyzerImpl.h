@@ -1,6 +1,7 @@
 // The private state of an analysis data set (clsVeskAnalyzer): the root and contents log it shares
 // in kind with result sets (DataSetState), the selected and full sets of records, the per-leg
-// values and the executed flag, and the passes of the analysis (AnalyzerExecute.cpp). Every
+// values and the executed flag, and the passes of the analysis (AnalyzerExecute.cpp) with their
+// working arrays. Every
 // analyzer is made as this derived object (NewBoundAnalyzer), so the library reaches its state
 // through ImplOf without a further pointer.
 #pragma once
@@ -12,12 +13,11 @@
 #include <vector>
 
 #include "analysis/DataSetIntake.h"
+#include "analysis/LegColumns.h"
 #include "analysis/clsVeskAnalyzedGeneralDataImpl.h"
 #include "analysis/clsVeskAnalyzedRunnerDataImpl.h"
 
 namespace vesk {
-
-class CclsSort;
 
 class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
  public:
@@ -25,12 +25,22 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
 
   // Fails with subscript-out-of-range when a record has fewer legs than LegCount.
   void CheckRecordLegs(int32_t LegCount, const char* operation) const;
-  void RankResults(CclsSort& sorter);
-  void RankLaps(CclsSort& sorter, int32_t legs);
-  void RankSplits(CclsSort& sorter, int32_t legs);
-  bool ModifyLapTimes(int32_t legs);
-  void RankModifiedTimes(CclsSort& sorter, int32_t legs, bool spans);
-  void EstimateMistakes(CclsSort& sorter, int32_t legs);
+  void RankResults();
+  // Copies the values the rankings read out of the records into the leg columns.
+  void GatherLegColumns(int32_t legs);
+  // The rankings of every leg, over the leg columns; the ranks stay in the columns until a pass
+  // over the records stores them.
+  void RankLaps(int32_t legs);
+  void RankSplits(int32_t legs);
+  void RankModifiedLaps(int32_t legs);
+  void RankModifiedSplits(int32_t legs);
+  // Stores the ranks of the columns into the record of row r.
+  void StoreLapAndSplitRanks(size_t r, int32_t legs);
+  void StoreModifiedTimes(size_t r, int32_t legs, bool spans);
+  // The passes over the records, record by record.
+  bool ModifyLapTimes(size_t r, int32_t legs);
+  void EstimateMistakes(clsVeskAnalyzedRunnerDataImpl& a, int32_t legs);
+  void ExtraAnalyzeRecords(int32_t legs);
 
   clsVeskAnalyzedGeneralDataImpl& General() { return ImplOf(*generalData_); }
 
@@ -38,6 +48,10 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
   std::vector<RecordPtr> full_;
   std::shared_ptr<clsVeskAnalyzedGeneralData> generalData_;
   bool executed_ = false;
+
+  // The records of selected_ while Execute runs, row by row.
+  std::vector<clsVeskAnalyzedRunnerDataImpl*> rows_;
+  LegColumns columns_;
 };
 
 // A new, empty analyzer bound to System.

@@ -48,6 +48,12 @@ void FillClass(clsVeskClassData& Class, int32_t Runners, int32_t Legs, uint32_t 
   }
 }
 
+// The cost per runner and leg, as a counter.
+benchmark::Counter PerRunnerLeg(double RunnerLegs, benchmark::State& state) {
+  return benchmark::Counter(RunnerLegs * static_cast<double>(state.iterations()),
+                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_ExecuteExtraAnalyze(benchmark::State& state) {
   const auto runners = static_cast<int32_t>(state.range(0));
   const auto legs = static_cast<int32_t>(state.range(1));
@@ -62,12 +68,44 @@ void BM_ExecuteExtraAnalyze(benchmark::State& state) {
     analyzer->ExtraAnalyze();
   }
   state.SetComplexityN(runners);
-  state.counters["ns_per_runner_leg"] = benchmark::Counter(
-      static_cast<double>(runners) * legs * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_runner_leg"] = PerRunnerLeg(static_cast<double>(runners) * legs, state);
 }
 BENCHMARK(BM_ExecuteExtraAnalyze)
     ->ArgsProduct({{100, 1000, 10000}, {10, 30}})
+    ->Unit(benchmark::kMillisecond);
+
+// An event of Classes classes with Runners runners and Controls controls each, every class analysed
+// on its own as the export program does: the large single class (1 x 10,000 x 30), the same class
+// three times as large (the cost per runner-leg should hardly grow), and a big event of ordinary
+// classes (60 x 400 x 25).
+void BM_EventAnalysis(benchmark::State& state) {
+  const auto classes = static_cast<int32_t>(state.range(0));
+  const auto runners = static_cast<int32_t>(state.range(1));
+  const auto controls = static_cast<int32_t>(state.range(2));
+  auto root = clsVeskSystem::Create();
+  std::vector<std::shared_ptr<clsVeskAnalyzer>> analyzers;
+  for (int32_t k = 1; k <= classes; ++k) {
+    const std::string name = "C" + std::to_string(k);
+    auto c = root->NewClass(name);
+    c->ControlCount = controls;
+    FillClass(*c, runners, controls + 1, 1000 + static_cast<uint32_t>(k));
+    analyzers.push_back(root->NewAnalyzer());
+    analyzers.back()->AddClass(name);
+  }
+  for (auto _ : state) {
+    for (const auto& analyzer : analyzers) {
+      analyzer->Execute();
+      analyzer->ExtraAnalyze();
+    }
+  }
+  state.counters["ns_per_runner_leg"] = PerRunnerLeg(
+      static_cast<double>(classes) * runners * (static_cast<double>(controls) + 1), state);
+}
+BENCHMARK(BM_EventAnalysis)
+    ->ArgNames({"classes", "runners", "controls"})
+    ->Args({1, 10000, 30})
+    ->Args({1, 30000, 30})
+    ->Args({60, 400, 25})
     ->Unit(benchmark::kMillisecond);
 
 void BM_CalcRank(benchmark::State& state) {

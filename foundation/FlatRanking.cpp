@@ -1,0 +1,126 @@
+#include "foundation/FlatRanking.h"
+
+#include <algorithm>
+#include <bit>
+#include <iterator>
+
+namespace vesk {
+namespace {
+
+// Below this size an insertion sort beats the passes over the digit tables.
+constexpr size_t kInsertionSortLimit = 48;
+constexpr int kDigitBits = 8;
+constexpr size_t kDigitBuckets = size_t{1} << kDigitBits;
+// The first pass spreads the entries over about as many buckets as there are entries, within these
+// bounds.
+constexpr int kMinBucketBits = 4;
+constexpr int kMaxBucketBits = 16;
+
+// Stable for equal keys.
+void InsertionSort(RankEntry* first, RankEntry* last) {
+  for (RankEntry* i = first + 1; i < last; ++i) {
+    const RankEntry entry = *i;
+    RankEntry* j = i;
+    while (j > first && entry.key < (j - 1)->key) {
+      *j = *(j - 1);
+      --j;
+    }
+    *j = entry;
+  }
+}
+
+}  // namespace
+
+// A least-significant-digit radix sort of [First, Last) over the bits in which its keys differ,
+// stable in each pass; Buffer holds at least as many entries.
+void FlatRankSorter::RadixSort(RankEntry* First, RankEntry* Last, RankEntry* Buffer) {
+  const size_t n = static_cast<size_t>(Last - First);
+  uint64_t differing = 0;
+  for (const RankEntry* e = First; e != Last; ++e) differing |= e->key ^ First->key;
+  if (differing == 0) return;
+  const int low = std::countr_zero(differing);
+  const int bits = 64 - std::countl_zero(differing) - low;
+  const int digits = (bits + kDigitBits - 1) / kDigitBits;
+  constexpr uint64_t kMask = kDigitBuckets - 1;
+  digitCounts_.assign(static_cast<size_t>(digits) * kDigitBuckets, 0);
+  for (const RankEntry* e = First; e != Last; ++e) {
+    const uint64_t key = e->key >> low;
+    for (int d = 0; d < digits; ++d) {
+      ++digitCounts_[d * kDigitBuckets + ((key >> (d * kDigitBits)) & kMask)];
+    }
+  }
+  RankEntry* from = First;
+  RankEntry* to = Buffer;
+  for (int d = 0; d < digits; ++d) {
+    uint32_t* count = digitCounts_.data() + d * kDigitBuckets;
+    const int shift = low + d * kDigitBits;
+    uint32_t offset = 0;
+    for (size_t b = 0; b < kDigitBuckets; ++b) {
+      const uint32_t size = count[b];
+      count[b] = offset;
+      offset += size;
+    }
+    for (size_t i = 0; i < n; ++i) to[count[(from[i].key >> shift) & kMask]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != First) std::copy(from, from + n, First);
+}
+
+void FlatRankSorter::SortNewestFirst(std::vector<RankEntry>& Entries) {
+  const size_t n = Entries.size();
+  if (n <= kInsertionSortLimit) {
+    std::reverse(Entries.begin(), Entries.end());
+    InsertionSort(Entries.data(), Entries.data() + n);
+    return;
+  }
+  uint64_t differing = 0;
+  for (const RankEntry& e : Entries) differing |= e.key ^ Entries[0].key;
+  if (differing == 0) {
+    std::reverse(Entries.begin(), Entries.end());
+    return;
+  }
+  // One stable pass spreads the entries, read backwards so that equal keys come newest first,
+  // over buckets by the highest bits in which the keys differ. Each bucket is then sorted on its
+  // own, keeping that order among equal keys: a small one by insertion, a large one (keys that
+  // crowd together) by radix.
+  const int high = 64 - std::countl_zero(differing);
+  const int bucketBits =
+      std::clamp(static_cast<int>(std::bit_width(n)), kMinBucketBits, kMaxBucketBits);
+  const int shift = std::max(0, high - bucketBits);
+  const size_t buckets = size_t{1} << bucketBits;
+  const uint64_t mask = buckets - 1;
+  counts_.assign(buckets, 0);
+  for (const RankEntry& e : Entries) ++counts_[(e.key >> shift) & mask];
+  uint32_t offset = 0;
+  for (uint32_t& count : counts_) {
+    const uint32_t size = count;
+    count = offset;
+    offset += size;
+  }
+  scratch_.resize(n);
+  for (size_t i = n; i-- > 0;) scratch_[counts_[(Entries[i].key >> shift) & mask]++] = Entries[i];
+  Entries.swap(scratch_);
+  // counts_[b] is now the end of bucket b.
+  size_t begin = 0;
+  for (const uint32_t end : counts_) {
+    if (end - begin > kInsertionSortLimit) {
+      RadixSort(Entries.data() + begin, Entries.data() + end, scratch_.data());
+    } else if (end - begin > 1) {
+      InsertionSort(Entries.data() + begin, Entries.data() + end);
+    }
+    begin = end;
+  }
+}
+
+void MergeNewestFirst(const RankEntry* First, size_t FirstCount, const RankEntry* Second,
+                      size_t SecondCount, std::vector<RankEntry>& Merged) {
+  Merged.clear();
+  Merged.reserve(FirstCount + SecondCount);
+  const auto before = [](const RankEntry& a, const RankEntry& b) {
+    return a.key < b.key || (a.key == b.key && a.item > b.item);
+  };
+  std::merge(First, First + FirstCount, Second, Second + SecondCount, std::back_inserter(Merged),
+             [&](const RankEntry& a, const RankEntry& b) { return before(a, b); });
+}
+
+}  // namespace vesk

@@ -1,0 +1,64 @@
+// Ranking of numeric keys held in flat arrays, for passes that rank many values at once (the
+// analysis ranks every leg of a data set). The order is the sorter's (CclsSort): ascending keys,
+// NaN after every number and all NaNs equal, -0 equal to 0, and among equal keys the entry added
+// last first; ranks are competition ranks (1, 2, 2, 4).
+//
+// A key is turned once into OrderedKeyBits, a 64-bit integer that orders as the number does under
+// that rule, so that sorting needs no floating-point comparison and can go digit by digit.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace vesk {
+
+// Key bits that order as the sorter orders numbers: equal bits exactly for equal keys.
+inline uint64_t OrderedKeyBits(double Key) {
+  if (std::isnan(Key)) return std::numeric_limits<uint64_t>::max();
+  if (Key == 0) Key = 0;  // -0 sorts as 0
+  constexpr uint64_t kSign = uint64_t{1} << 63;
+  const uint64_t bits = std::bit_cast<uint64_t>(Key);
+  return (bits & kSign) != 0 ? ~bits : bits | kSign;
+}
+
+// One entry to rank: its key bits and what it stands for (a row, a leg).
+struct RankEntry {
+  uint64_t key;
+  int32_t item;
+};
+
+// Sorts entries, given in the order they were added, into the sorter's order: ascending keys, and
+// among equal keys the entry added last first. It keeps its working space, so that repeated sorts
+// allocate nothing.
+class FlatRankSorter {
+ public:
+  void SortNewestFirst(std::vector<RankEntry>& Entries);
+
+ private:
+  void RadixSort(RankEntry* First, RankEntry* Last, RankEntry* Buffer);
+
+  std::vector<RankEntry> scratch_;
+  std::vector<uint32_t> counts_;
+  std::vector<uint32_t> digitCounts_;
+};
+
+// Calls Visit(entry, rank) for the entries of a sorted list in order, with competition ranks: equal
+// keys share the position of the first of their run.
+template <class F>
+void ForEachCompetitionRank(const std::vector<RankEntry>& Sorted, F&& Visit) {
+  int32_t rank = 0;
+  for (size_t i = 0; i < Sorted.size(); ++i) {
+    if (i == 0 || Sorted[i].key != Sorted[i - 1].key) rank = static_cast<int32_t>(i + 1);
+    Visit(Sorted[i], rank);
+  }
+}
+
+// Merges two lists sorted by SortNewestFirst whose items are positions of addition to one sorter
+// (a later item was added later): the result is the order of the sorter that got both.
+void MergeNewestFirst(const RankEntry* First, size_t FirstCount, const RankEntry* Second,
+                      size_t SecondCount, std::vector<RankEntry>& Merged);
+
+}  // namespace vesk
