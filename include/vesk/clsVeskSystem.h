@@ -82,6 +82,8 @@ class VESK_EXPORT clsVeskSystem : public std::enable_shared_from_this<clsVeskSys
 
   // One entry "ClassIndex,,ClassName,FileName,RunnerCount" per class in list order, then one entry
   // ",CourseNum,Name1/Name2,file1_file2,RunnerCount" per course that two or more classes share.
+  // The list is new on every call and lives as long as the returned pointer: keep the pointer in a
+  // variable before iterating (`for (auto& e : *ClassAndCourseList())` would walk a freed list).
   std::shared_ptr<KeyedList<std::string>> ClassAndCourseList() const;
   // Splits an entry of ClassAndCourseList into its five fields; outputs left nullptr are skipped.
   // Numbers read as their leading numeric part rounded half to even, 0 when there is none or it
