@@ -1,18 +1,19 @@
-// Loading and saving a large event: 25,000 runners x 25 legs in 60 classes (about 31 MB). The
-// load is timed beside `xmllint --stream --noout` on the same file (the parser alone, streaming),
-// and its memory is the growth of the peak resident size of a child process that does nothing
-// but load the file (freed memory is not returned to the system, so the parent's figure would
-// keep the peak of everything run before). The file is left at /tmp/vesk_bench_event.tvx.
+// Loading and saving a large event: 25,000 runners x 25 legs (about 28 MB). The load is timed
+// beside `xmllint --stream --noout` on the same file (the parser alone, streaming); its memory is
+// the rise of the peak resident size of a process that does nothing but load the file
+// (LapFileLoadPeak), since freed memory is not returned to the system. The file is left at
+// /tmp/vesk_bench_event.tvx.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vesk/VeskSystem.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
+
+#include "bench/GeneratedEvent.h"
 
 namespace {
 
@@ -48,11 +49,13 @@ std::shared_ptr<vesk::clsVeskSystem> MakeEvent() {
   return system;
 }
 
-// The benchmark file, written once per run.
+// The benchmark file, written once per run: 50 classes of 500 runners on 24 controls.
 const std::string& EventFile() {
-  static const bool saved = MakeEvent()->FileControl()->SaveLapFile(kPath);
-  static const std::string none;
-  return saved ? kPath : none;
+  static const std::string path = [] {
+    std::ofstream(kPath, std::ios::binary) << vesk::bench::GeneratedEvent(50, 500, 24);
+    return kPath;
+  }();
+  return path;
 }
 
 double FileMegabytes(const std::string& path) {
@@ -60,47 +63,23 @@ double FileMegabytes(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / (1 << 20) : 0;
 }
 
-// A line "Key:   1234 kB" of /proc/self/status, in kB.
-long StatusKilobytes(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
-  }
-  return -1;
-}
-
-// How far the peak resident size of a fresh child process rises while it loads path, in MiB;
-// negative when the load fails.
+// How far the peak resident size of a fresh process rises while it loads path, in MiB; negative
+// when the load fails.
 double LoadPeakGrowthMegabytes(const std::string& path) {
-  int channel[2];
-  if (::pipe(channel) != 0) return -1;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    // Start the peak afresh at what the child holds now.
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = StatusKilobytes("VmRSS");
-    long growth = -1;
-    {
-      const auto system = vesk::clsVeskSystem::Create();
-      if (system->FileControl()->LoadLapFile(path)) growth = StatusKilobytes("VmHWM") - before;
-    }
-    const ssize_t written = ::write(channel[1], &growth, sizeof growth);
-    ::_exit(written == sizeof growth ? 0 : 1);
-  }
-  ::close(channel[1]);
-  long growth = -1;
-  if (child < 0 || ::read(channel[0], &growth, sizeof growth) != sizeof growth) growth = -1;
-  ::close(channel[0]);
-  if (child > 0) ::waitpid(child, nullptr, 0);
-  return growth < 0 ? -1 : static_cast<double>(growth) / 1024.0;
+  const std::string command = std::string(VESK_LOAD_PEAK_PROGRAM) + " " + path;
+  FILE* output = ::popen(command.c_str(), "r");
+  if (output == nullptr) return -1;
+  long kilobytes = -1;
+  if (std::fscanf(output, "%ld", &kilobytes) != 1) kilobytes = -1;
+  ::pclose(output);
+  return kilobytes < 0 ? -1 : static_cast<double>(kilobytes) / 1024.0;
 }
 
 void BM_SaveLapFile(benchmark::State& state) {
   const auto system = MakeEvent();
+  const std::string path = "/tmp/vesk_bench_saved.tvx";
   for (auto _ : state) {
-    if (!system->FileControl()->SaveLapFile(kPath)) state.SkipWithError("save failed");
+    if (!system->FileControl()->SaveLapFile(path)) state.SkipWithError("save failed");
   }
 }
 BENCHMARK(BM_SaveLapFile)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -109,7 +88,7 @@ BENCHMARK(BM_SaveLapFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_XmllintStream(benchmark::State& state) {
   const std::string command = "xmllint --stream --noout " + EventFile();
   for (auto _ : state) {
-    if (EventFile().empty() || std::system(command.c_str()) != 0) {
+    if (std::system(command.c_str()) != 0) {
       state.SkipWithError("xmllint failed or is missing");
     }
   }
@@ -118,7 +97,7 @@ void BM_XmllintStream(benchmark::State& state) {
 BENCHMARK(BM_XmllintStream)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_LoadLapFile(benchmark::State& state) {
-  if (EventFile().empty()) state.SkipWithError("save failed");
+  EventFile();
   for (auto _ : state) {
     const auto system = vesk::clsVeskSystem::Create();
     if (!system->FileControl()->LoadLapFile(kPath)) state.SkipWithError("load failed");
