@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 #include "foundation/TextHelpers.h"
 #include "lapfile/DateTimeText.h"
@@ -20,6 +21,7 @@
 #include "objectmodel/clsVeskSystemImpl.h"
 #include "platform/XmlStream.h"
 #include "resources/StringTable.h"
+#include "text/TextFields.h"
 #include "time/VariantConversions.h"
 
 namespace vesk {
