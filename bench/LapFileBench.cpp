@@ -1,13 +1,19 @@
-// Loading and saving a large event: 25,000 runners x 25 legs in 60 classes. The figure that matters
-// is the load time beside `xmllint --noout` on the same file (the parser alone); the file is left
-// at /tmp/vesk_bench_event.tvx for that comparison. Peak memory is the process's maximum resident
-// size.
+// Loading and saving a large event: 25,000 runners x 25 legs (about 28 MB). The load is timed
+// beside `xmllint --stream --noout` on the same file (the parser alone, streaming); its memory is
+// the rise of the peak resident size of a process that does nothing but load the file
+// (LapFileLoadPeak), since freed memory is not returned to the system. The file is left at
+// /tmp/vesk_bench_event.tvx.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 #include <vesk/VeskSystem.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
+
+#include "bench/GeneratedEvent.h"
 
 namespace {
 
@@ -43,29 +49,65 @@ std::shared_ptr<vesk::clsVeskSystem> MakeEvent() {
   return system;
 }
 
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+// The benchmark file, written once per run: 50 classes of 500 runners on 24 controls.
+const std::string& EventFile() {
+  static const std::string path = [] {
+    std::ofstream(kPath, std::ios::binary) << vesk::bench::GeneratedEvent(50, 500, 24);
+    return kPath;
+  }();
+  return path;
+}
+
+double FileMegabytes(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / (1 << 20) : 0;
+}
+
+// How far the peak resident size of a fresh process rises while it loads path, in MiB; negative
+// when the load fails.
+double LoadPeakGrowthMegabytes(const std::string& path) {
+  const std::string command = std::string(VESK_LOAD_PEAK_PROGRAM) + " " + path;
+  FILE* output = ::popen(command.c_str(), "r");
+  if (output == nullptr) return -1;
+  long kilobytes = -1;
+  if (std::fscanf(output, "%ld", &kilobytes) != 1) kilobytes = -1;
+  ::pclose(output);
+  return kilobytes < 0 ? -1 : static_cast<double>(kilobytes) / 1024.0;
 }
 
 void BM_SaveLapFile(benchmark::State& state) {
   const auto system = MakeEvent();
+  const std::string path = "/tmp/vesk_bench_saved.tvx";
   for (auto _ : state) {
-    if (!system->FileControl()->SaveLapFile(kPath)) state.SkipWithError("save failed");
+    if (!system->FileControl()->SaveLapFile(path)) state.SkipWithError("save failed");
   }
-  state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_SaveLapFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The parser alone, streaming, as the measure of the load.
+void BM_XmllintStream(benchmark::State& state) {
+  const std::string command = "xmllint --stream --noout " + EventFile();
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("xmllint failed or is missing");
+    }
+  }
+  state.counters["file_MB"] = FileMegabytes(kPath);
+}
+BENCHMARK(BM_XmllintStream)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 void BM_LoadLapFile(benchmark::State& state) {
-  if (!MakeEvent()->FileControl()->SaveLapFile(kPath)) state.SkipWithError("save failed");
+  EventFile();
   for (auto _ : state) {
     const auto system = vesk::clsVeskSystem::Create();
     if (!system->FileControl()->LoadLapFile(kPath)) state.SkipWithError("load failed");
   }
-  state.counters["peak_MB"] = PeakMegabytes();
+  const double file = FileMegabytes(kPath);
+  const double growth = LoadPeakGrowthMegabytes(kPath);
+  state.counters["file_MB"] = file;
+  state.counters["peak_growth_MB"] = growth;
+  state.counters["peak_per_file_size"] = file > 0 ? growth / file : 0;
 }
-BENCHMARK(BM_LoadLapFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadLapFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

@@ -5,9 +5,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/valid.h>
 #include <libxml/xmlsave.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +15,11 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileHandle.h"
+#include "platform/XmlInput.h"
 #include "text/Utf16.h"
 
 namespace vesk {
 namespace {
-
-// Options for documents from strangers: no network, no external DTD, no entity substitution by the
-// parser (references are expanded by Expand below, under a budget), no parser messages on stderr.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 // The most text that entity references may add to one attribute value, and to a whole document:
 // a few megabytes and twice the document's own size. Every reference costs its own length too, so
@@ -44,31 +39,9 @@ void Charge(size_t& budget, size_t amount) {
   budget -= amount;
 }
 
-// Errors that carry a parser context reach it here rather than any handler of the host.
-void IgnoreStructuredError(void* /*context*/, xmlError* /*error*/) {}
-
-struct ParserContextFree {
-  void operator()(xmlParserCtxt* ctxt) const noexcept { xmlFreeParserCtxt(ctxt); }
-};
 struct ValidContextFree {
   void operator()(xmlValidCtxt* ctxt) const noexcept { xmlFreeValidCtxt(ctxt); }
 };
-
-std::string TrimNewline(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
-
-std::string DescribeError(const xmlError* error, const char* fallback) {
-  if (error == nullptr || error->message == nullptr) return fallback;
-  std::string text = TrimNewline(error->message);
-  if (error->line > 0) {
-    // The parser keeps the column of the fault in int2.
-    const std::string column = error->int2 > 0 ? ", column " + std::to_string(error->int2) : "";
-    text = "line " + std::to_string(error->line) + column + ": " + text;
-  }
-  return text;
-}
 
 // Validates against the internal DTD subset only; an external subset is never fetched.
 bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
@@ -82,14 +55,15 @@ bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
   validator->warning = nullptr;
   if (xmlValidateDtd(validator.get(), doc, doc->intSubset) == 1) return true;
   error = "the document does not match its document type declaration";
-  if (!messages.empty()) error += ": " + TrimNewline(messages.substr(0, messages.find('\n')));
+  if (!messages.empty())
+    error += ": " + TrimTrailingNewlines(messages.substr(0, messages.find('\n')));
   return false;
 }
 
-std::unique_ptr<xmlParserCtxt, ParserContextFree> NewParserContext() {
-  std::unique_ptr<xmlParserCtxt, ParserContextFree> ctxt(xmlNewParserCtxt());
+XmlParserContextPtr NewParserContext() {
+  XmlParserContextPtr ctxt(xmlNewParserCtxt());
   if (!ctxt) throw std::bad_alloc();
-  ctxt->sax->serror = IgnoreStructuredError;
+  ctxt->sax->serror = IgnoreStructuredXmlError;
   return ctxt;
 }
 
@@ -99,7 +73,7 @@ XmlParseResult Finish(xmlParserCtxt* ctxt, xmlDoc* parsed, const char* what, siz
   XmlDocPtr doc(parsed);
   if (!doc || !ctxt->wellFormed) {
     const std::string fallback = messages.empty() ? std::string(what) : messages;
-    result.error = DescribeError(&ctxt->lastError, TrimNewline(fallback).c_str());
+    result.error = DescribeXmlError(&ctxt->lastError, TrimTrailingNewlines(fallback));
     return result;
   }
   if (xmlDocGetRootElement(doc.get()) == nullptr) {
@@ -112,18 +86,6 @@ XmlParseResult Finish(xmlParserCtxt* ctxt, xmlDoc* parsed, const char* what, siz
   doc->_private = result.expansionBudget.get();
   result.document = std::move(doc);
   return result;
-}
-
-// "#65" or "#x41" as UTF-8.
-void AppendCharacterReference(const std::string& name, std::string& out) {
-  const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
-  const unsigned long code = std::strtoul(name.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
-  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    throw std::runtime_error("bad character reference &" + name + ";");
-  }
-  xmlChar buffer[8] = {};
-  const int length = xmlCopyCharMultiByte(buffer, static_cast<int>(code));
-  out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length > 0 ? length : 0));
 }
 
 // The replacement text of an internal entity, with its own references expanded.
@@ -336,37 +298,6 @@ std::vector<XmlNode> XmlNode::Children() const {
   return out;
 }
 
-namespace {
-
-// The parser's input from an open file, read as the parser asks for it, so that a document that
-// fails early (a value beyond the parser's limits, say) is never read whole.
-struct FileInput {
-  int fd;
-  int64_t bytesRead = 0;
-  int readError = 0;
-  bool tooLarge = false;
-};
-
-int ReadFileInput(void* context, char* buffer, int length) {
-  auto* input = static_cast<FileInput*>(context);
-  for (;;) {
-    const ssize_t n = ::read(input->fd, buffer, static_cast<size_t>(length));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      input->readError = errno;
-      return -1;
-    }
-    input->bytesRead += n;
-    if (input->bytesRead > kMaxReadFileBytes) {
-      input->tooLarge = true;
-      return -1;
-    }
-    return static_cast<int>(n);
-  }
-}
-
-}  // namespace
-
 XmlParseResult ParseXmlFile(const std::string& path) {
   // The file is opened here rather than by the parser, so that a missing file, a folder or a
   // device is reported plainly and the parser never opens anything itself.
@@ -374,20 +305,23 @@ XmlParseResult ParseXmlFile(const std::string& path) {
   FileHandle file;
   int64_t size = 0;
   if (!OpenFileForReading(path, file, size, result.error)) return result;
+  return ParseXmlFile(path, file);
+}
+
+XmlParseResult ParseXmlFile(const std::string& path, const FileHandle& file) {
   const auto ctxt = NewParserContext();
-  FileInput input{file.get()};
+  XmlFileInput input{file.get()};
   std::string messages;
   xmlDoc* doc;
   {
     ScopedXmlMessageCollector collector(&messages);
-    doc =
-        xmlCtxtReadIO(ctxt.get(), ReadFileInput, nullptr, &input, nullptr, nullptr, kParseOptions);
+    doc = xmlCtxtReadIO(ctxt.get(), ReadXmlFileInput, nullptr, &input, nullptr, nullptr,
+                        kXmlParseOptions);
   }
-  if (input.tooLarge || input.readError != 0) {
+  if (std::string failure = input.Failure(path); !failure.empty()) {
     xmlFreeDoc(doc);
-    result.error = "cannot read " + path + ": " +
-                   (input.tooLarge ? std::string("the file is larger than 2 GiB")
-                                   : std::string(std::strerror(input.readError)));
+    XmlParseResult result;
+    result.error = std::move(failure);
     return result;
   }
   return Finish(ctxt.get(), doc, "the file could not be parsed",
@@ -406,7 +340,7 @@ XmlParseResult ParseXmlText(std::string_view text) {
   {
     ScopedXmlMessageCollector collector(&messages);
     doc = xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr,
-                            nullptr, kParseOptions);
+                            nullptr, kXmlParseOptions);
   }
   return Finish(ctxt.get(), doc, "the text could not be parsed", text.size(), messages);
 }

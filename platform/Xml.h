@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileHandle.h"
+
 namespace vesk {
 
 struct XmlDocFree {
@@ -68,6 +70,9 @@ struct XmlParseResult {
 };
 
 XmlParseResult ParseXmlFile(const std::string& path);
+// Parses the regular file open as file (see OpenFileForReading) from its current offset; path names
+// it in messages.
+XmlParseResult ParseXmlFile(const std::string& path, const FileHandle& file);
 XmlParseResult ParseXmlText(std::string_view text);
 
 // text as XML can carry it: bytes that are no UTF-8 become U+FFFD, and the characters XML 1.0 does

@@ -257,6 +257,78 @@ TEST_F(FileManagerTest, AFailedLoadKeepsWhatWasReadBefore) {
   EXPECT_EQ(system_->ClassData("H21")->LapCount(), 1);
 }
 
+// A container's children are checked to be elements before any of them is read, so a stray node
+// inside <class>, <courses>, <course> or <meta> stops the load before a fault further inside it;
+// a class's own values are read before its children are checked.
+TEST_F(FileManagerTest, AFaultStopsTheLoadWhereItStands) {
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* reasonPart;
+    const char* events;
+    std::string held;  // classes with their runner counts, then courses with their controls
+  };
+  const std::string bad = "<runner name=\"B\" id=\"99999999999\"/>";
+  const Case cases[] = {
+      {"stray node after a bad runner",
+       "<classes><class name=\"H\"><runner name=\"A\"/>" + bad + "<!-- x --></class></classes>",
+       "comment inside <class>", "start 0 100 finish:0", "H:0"},
+      {"bad runner",
+       "<classes><class name=\"H\"><runner name=\"A\"/>" + bad +
+           "<runner name=\"C\"/></class><class name=\"D\"/></classes>",
+       "id=", "start 0 50 finish:0", "H:1"},
+      {"bad class value before a stray node",
+       "<classes><class name=\"H\" length=\"1e10\">"
+       "<!-- x --></class><class/><class/><class/></classes>",
+       "length=", "start 0 25 finish:0", ""},
+      {"stray node among courses",
+       "<courses><course number=\"1\" controls=\"1\"><control "
+       "index=\"1\" unit-number=\"1e10\"/></course>x</courses>",
+       "text inside <courses>", "start 0 finish:0", ""},
+      {"bad control",
+       "<courses><course number=\"1\" controls=\"2\"><control index=\"1\" "
+       "unit-number=\"31\"/><control index=\"-1\" unit-number=\"32\"/></course></courses>",
+       "control -1", "start 0 finish:0", "1:31,0"},
+      {"stray node in meta",
+       "<meta><file type=\"create\" application=\"A\"/><?pi?></meta>"
+       "<classes><class name=\"H\"/></classes>",
+       "processing instruction inside <meta>", "start 0 finish:0", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(LoadText(c.body)) << c.name;
+    EXPECT_NE(system_->ErrorComment().find(c.reasonPart), std::string::npos)
+        << c.name << ": " << system_->ErrorComment();
+    EXPECT_EQ(log_->text, c.events) << c.name;
+    std::string held;
+    for (int i = 1; i <= system_->ClassCount(); ++i) {
+      held += system_->ClassData(i)->ClassName() + ":" +
+              std::to_string(system_->ClassData(i)->LapCount());
+    }
+    for (int i = 1; i <= system_->CourseCount(); ++i) {
+      held += std::to_string(system_->CourseData(i)->CourseIndex()) + ":";
+      for (int k = 1; k <= system_->CourseData(i)->ControlCount(); ++k) {
+        held += (k > 1 ? "," : "") + std::to_string(system_->CourseData(i)->ControlNum(k));
+      }
+    }
+    EXPECT_EQ(held, c.held) << c.name;
+    EXPECT_EQ(system_->MetaData()->CreateApplication, "") << c.name;
+  }
+}
+
+// Our own files carry no document type declaration; one that does is validated against its
+// internal subset and read with its entities expanded.
+TEST_F(FileManagerTest, ReadsADocumentWithItsOwnDocumentType) {
+  ASSERT_TRUE(files_->LoadLapFile(
+      "typed.tvx", VESK_FILETYPE_AUTODETECT, VESK_LOADMODE_NORMAL,
+      "<?xml version=\"1.0\"?><!DOCTYPE tolvaro [<!ELEMENT tolvaro (classes)>"
+      "<!ELEMENT classes (class)*><!ELEMENT class EMPTY><!ATTLIST class name CDATA #REQUIRED>"
+      "<!ENTITY h \"H21 &amp; D21\">]>\n"
+      "<tolvaro><classes><class name=\"&h;\"/></classes></tolvaro>"))
+      << system_->ErrorComment();
+  ASSERT_EQ(system_->ClassCount(), 1);
+  EXPECT_EQ(system_->ClassData(1)->ClassName(), "H21 & D21");
+}
+
 TEST_F(FileManagerTest, ReadsValuesByTheFileRules) {
   ASSERT_TRUE(LoadText(
       "<meta><file type=\"create\" application=\"App\" date=\"2006/05/14 13:05:09\"/>"

@@ -1,0 +1,68 @@
+#include "platform/XmlInput.h"
+
+#include <libxml/parserInternals.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/AtomicFile.h"
+
+namespace vesk {
+
+std::string XmlFileInput::Failure(const std::string& path) const {
+  if (tooLarge) return "cannot read " + path + ": the file is larger than 2 GiB";
+  if (readError != 0) return "cannot read " + path + ": " + std::strerror(readError);
+  return std::string();
+}
+
+int ReadXmlFileInput(void* context, char* buffer, int length) {
+  auto* input = static_cast<XmlFileInput*>(context);
+  for (;;) {
+    const ssize_t n = ::read(input->fd, buffer, static_cast<size_t>(length));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      input->readError = errno;
+      return -1;
+    }
+    input->bytesRead += n;
+    if (input->bytesRead > kMaxReadFileBytes) {
+      input->tooLarge = true;
+      return -1;
+    }
+    return static_cast<int>(n);
+  }
+}
+
+void IgnoreStructuredXmlError(void* /*context*/, xmlError* /*error*/) {}
+
+std::string TrimTrailingNewlines(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::string DescribeXmlError(const xmlError* error, const std::string& fallback) {
+  if (error == nullptr || error->message == nullptr) return fallback;
+  std::string text = TrimTrailingNewlines(error->message);
+  if (error->line > 0) {
+    // The parser keeps the column of the fault in int2.
+    const std::string column = error->int2 > 0 ? ", column " + std::to_string(error->int2) : "";
+    text = "line " + std::to_string(error->line) + column + ": " + text;
+  }
+  return text;
+}
+
+void AppendCharacterReference(const std::string& name, std::string& out) {
+  const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+  const unsigned long code = std::strtoul(name.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    throw std::runtime_error("bad character reference &" + name + ";");
+  }
+  xmlChar buffer[8] = {};
+  const int length = xmlCopyCharMultiByte(buffer, static_cast<int>(code));
+  out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length > 0 ? length : 0));
+}
+
+}  // namespace vesk
