@@ -36,19 +36,30 @@ std::pair<const RankEntry*, const RankEntry*> PositiveKeys(const RankEntry* Firs
   return {First, Last};
 }
 
-// Runs Store(r) and then Work(r) for every row r. When Work fails, Store still runs for the rows
-// after it before the error goes on: every value that an earlier step computed is stored, as when
-// the steps run one after the other over all records.
+// Calls Copy(blockBegin, blockEnd) for the blocks of rows [begin, end), in order. The copies
+// between the records and the leg columns go leg by leg within a block, so that they fill the
+// columns' cache lines and stay on the same few pages for a while, rather than stepping through
+// every leg's column for each row.
+template <class F>
+void ForEachRowBlock(size_t begin, size_t end, F&& Copy) {
+  constexpr size_t kRowBlock = 16;
+  for (; begin < end; begin += kRowBlock) Copy(begin, std::min(end, begin + kRowBlock));
+}
+
+// Runs Store and then Work on blocks of rows [begin, end) in order. When Work fails, Store still
+// runs for the rows after the block before the error goes on: every value that an earlier step
+// computed is stored, as when the steps run one after the other over all records.
 template <class S, class W>
 void StoreThenWork(size_t rows, S&& Store, W&& Work) {
-  size_t r = 0;
+  size_t done = 0;
   try {
-    for (; r < rows; ++r) {
-      Store(r);
-      Work(r);
-    }
+    ForEachRowBlock(0, rows, [&](size_t begin, size_t end) {
+      done = end;
+      Store(begin, end);
+      Work(begin, end);
+    });
   } catch (...) {
-    for (++r; r < rows; ++r) Store(r);
+    Store(done, rows);
     throw;
   }
 }
@@ -120,18 +131,20 @@ void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
   for (const RecordPtr& record : selected_) rows_.push_back(&ImplOf(*record));
   LegColumns& c = columns_;
   c.Resize(legs, rows_.size());
-  for (size_t r = 0; r < rows_.size(); ++r) {
-    const Record& a = *rows_[r];
+  ForEachRowBlock(0, rows_.size(), [&](size_t begin, size_t end) {
     for (int32_t l = 1; l <= legs; ++l) {
-      const Record::LegValues& v = a.legs_[l];
-      const size_t at = c.At(l, r);
-      c.lapTime[at] = a.LapTime(l);
-      c.splitTime[at] = v.splitTime;
-      c.totalLapFrom[at] = v.totalLapFrom;
-      c.flags[at] = static_cast<uint8_t>((v.isValidLapTime ? LegColumns::kValidLap : 0) |
-                                         (v.isValidSplitTime ? LegColumns::kValidSplit : 0));
+      for (size_t r = begin; r < end; ++r) {
+        const Record& a = *rows_[r];
+        const Record::LegValues& v = a.legs_[l];
+        const size_t at = c.At(l, r);
+        c.lapTime[at] = a.LapTime(l);
+        c.splitTime[at] = v.splitTime;
+        c.totalLapFrom[at] = v.totalLapFrom;
+        c.flags[at] = static_cast<uint8_t>((v.isValidLapTime ? LegColumns::kValidLap : 0) |
+                                           (v.isValidSplitTime ? LegColumns::kValidSplit : 0));
+      }
     }
-  }
+  });
 }
 
 void clsVeskAnalyzerImpl::RankLaps(int32_t legs) {
@@ -182,18 +195,21 @@ void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
   c.splitBegin[static_cast<size_t>(legs) + 1] = c.splitOrder.size();
 }
 
-void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t r, int32_t legs) {
+void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t begin, size_t end, int32_t legs) {
   const LegColumns& c = columns_;
-  Record& a = *rows_[r];
-  for (int32_t l = 1; l <= legs; ++l) {
-    const size_t at = c.At(l, r);
-    if (c.lapRank[at] != 0) a.legs_[l].lapRank = c.lapRank[at];
-    if (c.splitRank[at] != 0) a.legs_[l].splitRank = c.splitRank[at];
-  }
+  ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
+    for (int32_t l = 1; l <= legs; ++l) {
+      for (size_t r = blockBegin; r < blockEnd; ++r) {
+        Record::LegValues& v = rows_[r]->legs_[l];
+        const size_t at = c.At(l, r);
+        if (c.lapRank[at] != 0) v.lapRank = c.lapRank[at];
+        if (c.splitRank[at] != 0) v.splitRank = c.splitRank[at];
+      }
+    }
+  });
 }
 
-// Spreads the lap time of every span over its legs, and copies the record's modified times into
-// the leg columns for their rankings. True when the record has a span.
+// Spreads the lap time of every span over its legs. True when the record has a span.
 bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
   const float* legLength = General().legLength_.data();
   Record& a = *rows_[r];
@@ -216,13 +232,22 @@ bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
       }
     }
   }
-  LegColumns& c = columns_;
-  for (int32_t l = 1; l <= legs; ++l) {
-    const size_t at = c.At(l, r);
-    c.modifiedLapTime[at] = a.legs_[l].modifiedLapTime;
-    c.modifiedSplitTime[at] = a.legs_[l].modifiedSplitTime;
-  }
   return spans;
+}
+
+// Copies the modified times of rows [begin, end) into the leg columns for their rankings.
+void clsVeskAnalyzerImpl::GatherModifiedTimes(size_t begin, size_t end, int32_t legs) {
+  LegColumns& c = columns_;
+  ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
+    for (int32_t l = 1; l <= legs; ++l) {
+      for (size_t r = blockBegin; r < blockEnd; ++r) {
+        const Record::LegValues& v = rows_[r]->legs_[l];
+        const size_t at = c.At(l, r);
+        c.modifiedLapTime[at] = v.modifiedLapTime;
+        c.modifiedSplitTime[at] = v.modifiedSplitTime;
+      }
+    }
+  });
 }
 
 // The modified lap times of valid laps are their lap times, ranked already in the same order: the
@@ -282,32 +307,34 @@ void clsVeskAnalyzerImpl::RankModifiedSplits(int32_t legs) {
       StoreRanks(c.merged, c, l, c.modifiedSplitRank);
     }
   } catch (const VeskError&) {
-    for (size_t r = 0; r < c.rows; ++r) StoreModifiedTimes(r, legs, true);
+    StoreModifiedTimes(0, c.rows, legs, true);
     throw;
   }
 }
 
 // Stores the modified ranks and split times of row r: those of the rankings when the set has
 // spans, else the lap and split ranks and split times themselves.
-void clsVeskAnalyzerImpl::StoreModifiedTimes(size_t r, int32_t legs, bool spans) {
-  Record& a = *rows_[r];
-  if (!spans) {
-    for (int32_t l = 1; l <= legs; ++l) {
-      if (a.legs_[l].splitTime > 0) a.legs_[l].modifiedSplitTime = a.legs_[l].splitTime;
-      a.legs_[l].modifiedLapRank = a.legs_[l].lapRank;
-      a.legs_[l].modifiedSplitRank = a.legs_[l].splitRank;
-    }
-    return;
-  }
+void clsVeskAnalyzerImpl::StoreModifiedTimes(size_t begin, size_t end, int32_t legs, bool spans) {
   const LegColumns& c = columns_;
-  for (int32_t l = 1; l <= legs; ++l) {
-    const size_t at = c.At(l, r);
-    if (c.modifiedLapRank[at] != 0) a.legs_[l].modifiedLapRank = c.modifiedLapRank[at];
-    if (c.flags[at] & LegColumns::kModifiedSplitWritten) {
-      a.legs_[l].modifiedSplitTime = c.modifiedSplitTime[at];
+  ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
+    for (int32_t l = 1; l <= legs; ++l) {
+      for (size_t r = blockBegin; r < blockEnd; ++r) {
+        Record::LegValues& v = rows_[r]->legs_[l];
+        if (!spans) {
+          if (v.splitTime > 0) v.modifiedSplitTime = v.splitTime;
+          v.modifiedLapRank = v.lapRank;
+          v.modifiedSplitRank = v.splitRank;
+          continue;
+        }
+        const size_t at = c.At(l, r);
+        if (c.modifiedLapRank[at] != 0) v.modifiedLapRank = c.modifiedLapRank[at];
+        if (c.flags[at] & LegColumns::kModifiedSplitWritten) {
+          v.modifiedSplitTime = c.modifiedSplitTime[at];
+        }
+        if (c.modifiedSplitRank[at] != 0) v.modifiedSplitRank = c.modifiedSplitRank[at];
+      }
     }
-    if (c.modifiedSplitRank[at] != 0) a.legs_[l].modifiedSplitRank = c.modifiedSplitRank[at];
-  }
+  });
 }
 
 void clsVeskAnalyzerImpl::EstimateMistakes(Record& a, int32_t legs) {
@@ -399,21 +426,26 @@ void clsVeskAnalyzer::Execute() {
   } catch (const VeskError&) {
     // The lap ranks are stored; the split ranks are not made yet.
     std::fill(d.columns_.splitRank.begin(), d.columns_.splitRank.end(), 0);
-    for (size_t r = 0; r < rows; ++r) d.StoreLapAndSplitRanks(r, legs);
+    d.StoreLapAndSplitRanks(0, rows, legs);
     throw;
   }
   d.RankSplits(legs);
   bool spans = false;
   StoreThenWork(
-      rows, [&](size_t r) { d.StoreLapAndSplitRanks(r, legs); },
-      [&](size_t r) { spans = d.ModifyLapTimes(r, legs) || spans; });
+      rows, [&](size_t begin, size_t end) { d.StoreLapAndSplitRanks(begin, end, legs); },
+      [&](size_t begin, size_t end) {
+        for (size_t r = begin; r < end; ++r) spans = d.ModifyLapTimes(r, legs) || spans;
+        d.GatherModifiedTimes(begin, end, legs);
+      });
   if (spans) {
     d.RankModifiedLaps(legs);
     d.RankModifiedSplits(legs);
   }
   StoreThenWork(
-      rows, [&](size_t r) { d.StoreModifiedTimes(r, legs, spans); },
-      [&](size_t r) { d.EstimateMistakes(*d.rows_[r], legs); });
+      rows, [&](size_t begin, size_t end) { d.StoreModifiedTimes(begin, end, legs, spans); },
+      [&](size_t begin, size_t end) {
+        for (size_t r = begin; r < end; ++r) d.EstimateMistakes(*d.rows_[r], legs);
+      });
 
   d.full_ = d.selected_;
   d.rows_.clear();

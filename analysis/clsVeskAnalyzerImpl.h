@@ -34,9 +34,11 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
   void RankSplits(int32_t legs);
   void RankModifiedLaps(int32_t legs);
   void RankModifiedSplits(int32_t legs);
-  // Stores the ranks of the columns into the record of row r.
-  void StoreLapAndSplitRanks(size_t r, int32_t legs);
-  void StoreModifiedTimes(size_t r, int32_t legs, bool spans);
+  // Stores the ranks of the columns into the records of rows [begin, end).
+  void StoreLapAndSplitRanks(size_t begin, size_t end, int32_t legs);
+  void StoreModifiedTimes(size_t begin, size_t end, int32_t legs, bool spans);
+  // Copies the modified times of rows [begin, end) into the leg columns.
+  void GatherModifiedTimes(size_t begin, size_t end, int32_t legs);
   // The passes over the records, record by record.
   bool ModifyLapTimes(size_t r, int32_t legs);
   void EstimateMistakes(clsVeskAnalyzedRunnerDataImpl& a, int32_t legs);

@@ -9,6 +9,9 @@ namespace vesk {
 // True when every byte of text is below 0x80.
 bool IsAscii(std::string_view text);
 
+// "0"-"9" only: digits of other scripts are narrowed first where they count.
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // "A"-"Z" to "a"-"z"; every other byte stays.
 inline char LowerAsciiChar(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

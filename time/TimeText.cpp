@@ -32,7 +32,7 @@ size_t CharacterCount(std::string_view text) {
 bool MatchesLayout(std::string_view text, std::string_view layout) {
   if (text.size() != layout.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {
-    const bool digit = text[i] >= '0' && text[i] <= '9';
+    const bool digit = IsAsciiDigit(text[i]);
     if (layout[i] == '#' ? !digit : text[i] != layout[i]) return false;
   }
   return true;
@@ -93,7 +93,7 @@ std::string DotsToColons(std::string text) {
 
 bool EndsInDotAndDigit(std::string_view text) {
   const size_t n = text.size();
-  return n >= 2 && text[n - 2] == '.' && text[n - 1] >= '0' && text[n - 1] <= '9';
+  return n >= 2 && text[n - 2] == '.' && IsAsciiDigit(text[n - 1]);
 }
 
 // Numeric text: digits spread into fields by their count, or a number of days.
@@ -140,6 +140,35 @@ std::string NormalizeLayout(std::string t, std::string_view expression) {
   return FormatClockText(t, expression).value_or(t);
 }
 
+// The two digits at text[i], i + 1 as a number; nullopt when they are not both ASCII digits.
+std::optional<int32_t> TwoDigits(std::string_view text, size_t i) {
+  if (i + 2 > text.size() || !IsAsciiDigit(text[i]) || !IsAsciiDigit(text[i + 1])) {
+    return std::nullopt;
+  }
+  return (text[i] - '0') * 10 + (text[i + 1] - '0');
+}
+
+// The forms in which results and laps are written, "h:mm:ss", "hh:mm:ss", "m:ss" and "mm:ss", with
+// every field within its clock range: the general reading below gives these the plain value of
+// their fields, through a normalised text that costs a hundred times more to make. nullopt for
+// every other text.
+std::optional<TimeValue> PlainClockTime(std::string_view text) {
+  if (text.empty() || !IsAsciiDigit(text[0])) return std::nullopt;
+  // The first field has one or two digits, every later one a colon and two digits.
+  const size_t firstEnd = text.size() >= 2 && IsAsciiDigit(text[1]) ? 2 : 1;
+  int32_t fields[3] = {firstEnd == 2 ? *TwoDigits(text, 0) : text[0] - '0', 0, 0};
+  int32_t count = 1;
+  for (size_t i = firstEnd; i < text.size(); i += 3) {
+    if (count == 3 || text[i] != ':') return std::nullopt;
+    const auto field = TwoDigits(text, i + 1);
+    if (!field || *field > 59) return std::nullopt;
+    fields[count++] = *field;
+  }
+  if (count == 2 && fields[0] <= 59) return TimeSerial(0, fields[0], fields[1]);
+  if (count == 3 && fields[0] <= 23) return TimeSerial(fields[0], fields[1], fields[2]);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string NormalizeTimeText(std::string_view Text, std::string_view FormatExpression) {
@@ -154,6 +183,7 @@ std::string NormalizeTimeText(std::string_view Text, std::string_view FormatExpr
 }
 
 TimeValue ParseTimeText(std::string_view Text, TimeValue DefaultValue) {
+  if (const auto plain = PlainClockTime(Text)) return *plain;
   // Narrowed before the fraction is split off, so that a full-width full stop separates it too.
   std::string whole, fraction;
   SplitAtFirst(HalfWidth(Text), ".", whole, fraction, true);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "text/AsciiText.h"
 #include "text/Narrowing.h"
 #include "text/TextFields.h"
 #include "time/OleDate.h"
@@ -21,15 +22,13 @@
 namespace vesk {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 size_t SkipSpaces(std::string_view text, size_t i) {
   while (i < text.size() && text[i] == ' ') ++i;
   return i;
 }
 
 size_t SkipDigits(std::string_view text, size_t i) {
-  while (i < text.size() && IsDigit(text[i])) ++i;
+  while (i < text.size() && IsAsciiDigit(text[i])) ++i;
   return i;
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "time/TimeText.h"
+#include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {
@@ -59,6 +61,28 @@ TEST(TimeTextTest, ParsesLapAndResultTimes) {
   for (const Case& c : cases) {
     const double expected = c.seconds < 0 ? -1.0 : c.seconds * kSecond;
     EXPECT_NEAR(ParseTimeText(c.text, -1), expected, 1e-12) << c.text;
+  }
+}
+
+// Clock-like texts, in and around the forms that are read directly, read to the very value of the
+// general route through the normalised text.
+TEST(TimeTextTest, ClockFormsReadAsTheirNormalisedText) {
+  const std::string firsts[] = {"0",  "1",  "9",  "00", "01", "09",
+                                "10", "23", "24", "59", "60", "99"};
+  const std::string laters[] = {"00", "01", "09", "10", "30", "58", "59", "60", "61", "99", "5"};
+  std::vector<std::string> texts;
+  for (const std::string& a : firsts) {
+    for (const std::string& b : laters) {
+      texts.push_back(a + ":" + b);
+      for (const std::string& c : laters) texts.push_back(a + ":" + b + ":" + c);
+    }
+  }
+  for (const char* text : {"1:23:45:01", "1:23:", ":12", "1:2345", "123:45", "1:23 ", " 1:23"}) {
+    texts.emplace_back(text);
+  }
+  for (const std::string& text : texts) {
+    const double general = ParseClockText(NormalizeTimeText(text, kExpression)).value_or(-1);
+    EXPECT_EQ(ParseTimeText(text, -1), general) << text;
   }
 }
 
