@@ -687,10 +687,18 @@
     <xsl:param name="leg" select="1"/>
     <xsl:if test="$leg &lt;= $leg-count">
       <xsl:variable name="laps" select="key('laps-of-leg', string($leg))[contains(@miss-time, ':')]"/>
-      <!-- Only the misses that are more than nothing are summed: most legs have none. -->
+      <!-- The seconds of every miss that is more than nothing, as a list read in one pass; the
+           document's times are h:nn:ss. -->
+      <xsl:variable name="misses">
+        <xsl:for-each select="$laps[translate(@miss-time, '0:', '')][not(starts-with(@miss-time, '-'))]">
+          <xsl:variable name="m" select="string(@miss-time)"/>
+          <xsl:value-of select="substring-before($m, ':') * 3600 + substring($m, string-length($m) - 4, 2) * 60 + substring($m, string-length($m) - 1)"/>
+          <xsl:text> </xsl:text>
+        </xsl:for-each>
+      </xsl:variable>
       <xsl:variable name="sum">
-        <xsl:call-template name="sum-seconds">
-          <xsl:with-param name="nodes" select="$laps[translate(@miss-time, '0:', '')][not(starts-with(@miss-time, '-'))]"/>
+        <xsl:call-template name="list-sum">
+          <xsl:with-param name="list" select="string($misses)"/>
         </xsl:call-template>
       </xsl:variable>
       <xsl:choose>
@@ -706,27 +714,31 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- The sum of the miss times of the nodes, halving the set so that deep classes stay shallow. -->
-  <xsl:template name="sum-seconds">
-    <xsl:param name="nodes"/>
-    <xsl:variable name="n" select="count($nodes)"/>
+  <!-- The sum of a list "a b c " of numbers. The list is halved at a blank, which keeps the
+       recursion shallow for large classes and costs less than halving a node set by position. -->
+  <!-- The sum of a list "a b c " of numbers. The list is halved at a blank, which keeps the
+       recursion shallow for large classes and costs less than halving a node set by position:
+       at the first blank from the middle on, or after the first number when that blank ends the
+       list. -->
+  <xsl:template name="list-sum">
+    <xsl:param name="list"/>
+    <xsl:variable name="rest" select="substring-after($list, ' ')"/>
     <xsl:choose>
-      <xsl:when test="$n = 0">0</xsl:when>
-      <xsl:when test="$n = 1">
-        <xsl:call-template name="seconds">
-          <xsl:with-param name="text" select="$nodes/@miss-time"/>
-        </xsl:call-template>
+      <xsl:when test="not($rest)">
+        <xsl:value-of select="number(concat('0', substring-before($list, ' ')))"/>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:variable name="half" select="floor($n div 2)"/>
+        <xsl:variable name="half" select="floor(string-length($list) div 2)"/>
+        <xsl:variable name="tail" select="substring($list, $half)"/>
+        <xsl:variable name="second" select="substring-after($tail, ' ')"/>
         <xsl:variable name="a">
-          <xsl:call-template name="sum-seconds">
-            <xsl:with-param name="nodes" select="$nodes[position() &lt;= $half]"/>
+          <xsl:call-template name="list-sum">
+            <xsl:with-param name="list" select="concat(substring($list, 1, ($half - 1) * not(not($second))), substring-before(substring($list, 1 + ($half - 1) * not(not($second))), ' '), ' ')"/>
           </xsl:call-template>
         </xsl:variable>
         <xsl:variable name="b">
-          <xsl:call-template name="sum-seconds">
-            <xsl:with-param name="nodes" select="$nodes[position() &gt; $half]"/>
+          <xsl:call-template name="list-sum">
+            <xsl:with-param name="list" select="concat($second, substring($rest, 1, string-length($rest) * not($second)))"/>
           </xsl:call-template>
         </xsl:variable>
         <xsl:value-of select="$a + $b"/>
