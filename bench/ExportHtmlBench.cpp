@@ -10,9 +10,9 @@
 // transformations on a pool of one thread per core): wall and processor time of loading and of the
 // export, and the peak memory of the whole run beside the size of the lap data file.
 //
-// BM_LargeEvent: 250,000 runners in 50 classes of 5,000 (a lap data file of about 230 MB), made once
-// into a temporary folder, then loaded and exported as above. It takes minutes and gigabytes, so it
-// runs only when asked for by name:
+// BM_LargeEvent: 250,000 runners in 50 classes of 5,000 (a lap data file of about 230 MB), made
+// once into a temporary folder, then loaded and exported as above. It takes minutes and gigabytes,
+// so it runs only when asked for by name:
 //
 //     ExportHtmlBench --benchmark_filter=LargeEvent
 #include <benchmark/benchmark.h>
