@@ -1,10 +1,13 @@
 // A generated lap data file for the benchmarks of the export: classes of runners on courses of
 // the same number of controls, with misses, mispunches (a skipped control), runners who did not
-// finish, and courses that know their control codes. The same arguments give the same file.
+// finish, and courses that know their control codes. The same arguments give the same file. It is
+// written class by class, so that a file of hundreds of megabytes never lies in memory whole.
 #pragma once
 
 #include <cstdio>
+#include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,7 @@ inline std::string Clock(int seconds) {
 }
 
 // Classes 2k - 1 and 2k run course k.
-inline std::string GeneratedEvent(int classes, int runnersPerClass, int controls) {
+inline void WriteGeneratedEvent(std::ostream& out, int classes, int runnersPerClass, int controls) {
   std::mt19937 random(20240501);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::string xml =
@@ -26,6 +29,8 @@ inline std::string GeneratedEvent(int classes, int runnersPerClass, int controls
       "<event name=\"Generated Championships\" date=\"2024/05/01\" terrain=\"Generated forest\" "
       "filename=\"generated\"/><classes>";
   for (int c = 1; c <= classes; ++c) {
+    out << xml;
+    xml.clear();
     xml += "<class name=\"Class " + std::to_string(c) +
            "\" length=\"6500\" climb=\"180\" controls=\"" + std::to_string(controls) +
            "\" course=\"" + std::to_string((c + 1) / 2) + "\">";
@@ -70,7 +75,13 @@ inline std::string GeneratedEvent(int classes, int runnersPerClass, int controls
     xml += "</course>";
   }
   xml += "</courses></tolvaro>";
-  return xml;
+  out << xml;
+}
+
+inline std::string GeneratedEvent(int classes, int runnersPerClass, int controls) {
+  std::ostringstream out;
+  WriteGeneratedEvent(out, classes, runnersPerClass, controls);
+  return out.str();
 }
 
 }  // namespace vesk::bench

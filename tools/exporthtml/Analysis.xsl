@@ -488,7 +488,8 @@
     <svg class="sparkline" viewBox="0 0 {$leg-count * 4} 20" width="{$leg-count * 4}" height="20"
          preserveAspectRatio="none" role="img" aria-label="{$texts[@k = 'lost-per-leg']/@*[local-name() = $lang]}">
       <line x1="0" y1="19.5" x2="{$leg-count * 4}" y2="19.5" class="axis"/>
-      <xsl:for-each select="lap[contains(@miss-time, ':')]">
+      <!-- Most legs have no miss: only the others make a bar. -->
+      <xsl:for-each select="lap[translate(@miss-time, '0:', '')][contains(@miss-time, ':')]">
         <xsl:variable name="m" select="string(@miss-time)"/>
         <xsl:variable name="miss" select="not(starts-with($m, '-')) * (substring-before($m, ':') * 3600 + substring(substring-after($m, ':'), 1, 2) * 60 + substring(substring-after($m, ':'), 4, 2))"/>
         <xsl:if test="$miss &gt; 0">
@@ -575,55 +576,55 @@
     </tr>
   </xsl:template>
 
-  <!-- The two figures of a cell are read in place as numbers: a page holds a cell for every leg
-       of every runner, and a template call per figure would make a tree fragment for each. -->
+  <!-- A page holds a cell for every leg of every runner, so a cell costs as few evaluations as it
+       can: no template calls, every figure read in place, and the large-miss arithmetic only for
+       the legs with a miss (the marks "-", ">" and "X" have none). -->
   <xsl:template match="lap" mode="splits">
     <xsl:variable name="m" select="string(@miss-time)"/>
-    <xsl:variable name="miss" select="not(starts-with($m, '-')) * (substring-before($m, ':') * 3600 + substring(substring-after($m, ':'), 1, 2) * 60 + substring(substring-after($m, ':'), 4, 2))"/>
-    <xsl:variable name="t" select="string(@lap-time)"/>
-    <xsl:variable name="lap" select="substring-before($t, ':') * 3600 + substring(substring-after($t, ':'), 1, 2) * 60 + substring(substring-after($t, ':'), 4, 2)"/>
-    <xsl:variable name="is-large" select="$miss &gt;= $large-miss or ($miss &gt;= $large-miss-least and $miss * 5 &gt;= $lap)"/>
-    <td>
-      <xsl:attribute name="class">
-        <xsl:text>leg</xsl:text>
-        <xsl:choose>
-          <xsl:when test="@lap-rank = '1'"> best</xsl:when>
-          <xsl:when test="@lap-rank = '2' or @lap-rank = '3'"> top</xsl:when>
-        </xsl:choose>
-        <xsl:if test="$is-large"> large</xsl:if>
-      </xsl:attribute>
-      <span class="split">
-        <xsl:call-template name="show-time">
-          <xsl:with-param name="text" select="@split-time"/>
-        </xsl:call-template>
-        <xsl:call-template name="show-rank">
-          <xsl:with-param name="rank" select="@split-rank"/>
-        </xsl:call-template>
-      </span>
-      <span class="lap">
-        <xsl:call-template name="show-time">
-          <xsl:with-param name="text" select="@lap-time"/>
-        </xsl:call-template>
-        <xsl:call-template name="show-rank">
-          <xsl:with-param name="rank" select="@lap-rank"/>
-        </xsl:call-template>
-      </span>
-      <xsl:choose>
-        <xsl:when test="$miss &gt; 0">
-          <span>
-            <xsl:attribute name="class">
-              <xsl:text>miss</xsl:text>
-              <xsl:if test="$miss &lt; $small-miss and $miss * $small-miss-per-lap &lt; $lap"> small</xsl:if>
-            </xsl:attribute>
+    <xsl:variable name="rank" select="string(@lap-rank)"/>
+    <xsl:variable name="rank-class" select="substring(' best', 1, 5 * ($rank = '1'))"/>
+    <xsl:choose>
+      <xsl:when test="translate($m, '0:', '') and not(starts-with($m, '-')) and contains($m, ':')">
+        <xsl:variable name="miss" select="substring-before($m, ':') * 3600 + substring($m, string-length($m) - 4, 2) * 60 + substring($m, string-length($m) - 1)"/>
+        <xsl:variable name="t" select="string(@lap-time)"/>
+        <xsl:variable name="lap" select="substring-before($t, ':') * 3600 + substring(substring-after($t, ':'), 1, 2) * 60 + substring(substring-after($t, ':'), 4, 2)"/>
+        <td class="leg{$rank-class}{substring(' top', 1, 4 * ($rank = '2' or $rank = '3'))}{substring(' large', 1, 6 * ($miss &gt;= $large-miss or ($miss &gt;= $large-miss-least and $miss * 5 &gt;= $lap)))}">
+          <xsl:call-template name="cell-times"/>
+          <span class="miss{substring(' small', 1, 6 * ($miss &lt; $small-miss and $miss * $small-miss-per-lap &lt; $lap))}">
             <xsl:text>+</xsl:text>
             <xsl:call-template name="clock">
               <xsl:with-param name="seconds" select="$miss"/>
             </xsl:call-template>
           </span>
-        </xsl:when>
-        <xsl:otherwise><span class="miss">&#160;</span></xsl:otherwise>
-      </xsl:choose>
-    </td>
+        </td>
+      </xsl:when>
+      <xsl:otherwise>
+        <td class="leg{$rank-class}{substring(' top', 1, 4 * ($rank = '2' or $rank = '3'))}">
+          <xsl:call-template name="cell-times"/>
+          <span class="miss">&#160;</span>
+        </td>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The split and the lap of a cell with their ranks; the times as show-time shows them. -->
+  <xsl:template name="cell-times">
+    <xsl:variable name="split" select="string(@split-time)"/>
+    <xsl:variable name="split-rank" select="string(@split-rank)"/>
+    <xsl:variable name="lap" select="string(@lap-time)"/>
+    <xsl:variable name="lap-rank" select="string(@lap-rank)"/>
+    <span class="split">
+      <xsl:value-of select="substring($split, 1 + (string-length($split) = 7 and starts-with($split, '0:')) * (2 + starts-with($split, '0:0')))"/>
+      <xsl:if test="$split-rank and $split-rank != '-'">
+        <span class="r"><xsl:value-of select="concat('(', $split-rank, ')')"/></span>
+      </xsl:if>
+    </span>
+    <span class="lap">
+      <xsl:value-of select="substring($lap, 1 + (string-length($lap) = 7 and starts-with($lap, '0:')) * (2 + starts-with($lap, '0:0')))"/>
+      <xsl:if test="$lap-rank and $lap-rank != '-'">
+        <span class="r"><xsl:value-of select="concat('(', $lap-rank, ')')"/></span>
+      </xsl:if>
+    </span>
   </xsl:template>
 
   <xsl:template name="show-rank">
@@ -686,9 +687,18 @@
     <xsl:param name="leg" select="1"/>
     <xsl:if test="$leg &lt;= $leg-count">
       <xsl:variable name="laps" select="key('laps-of-leg', string($leg))[contains(@miss-time, ':')]"/>
+      <!-- The seconds of every miss that is more than nothing, as a list read in one pass; the
+           document's times are h:nn:ss. -->
+      <xsl:variable name="misses">
+        <xsl:for-each select="$laps[translate(@miss-time, '0:', '')][not(starts-with(@miss-time, '-'))]">
+          <xsl:variable name="m" select="string(@miss-time)"/>
+          <xsl:value-of select="substring-before($m, ':') * 3600 + substring($m, string-length($m) - 4, 2) * 60 + substring($m, string-length($m) - 1)"/>
+          <xsl:text> </xsl:text>
+        </xsl:for-each>
+      </xsl:variable>
       <xsl:variable name="sum">
-        <xsl:call-template name="sum-seconds">
-          <xsl:with-param name="nodes" select="$laps"/>
+        <xsl:call-template name="list-sum">
+          <xsl:with-param name="list" select="string($misses)"/>
         </xsl:call-template>
       </xsl:variable>
       <xsl:choose>
@@ -704,27 +714,31 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- The sum of the miss times of the nodes, halving the set so that deep classes stay shallow. -->
-  <xsl:template name="sum-seconds">
-    <xsl:param name="nodes"/>
-    <xsl:variable name="n" select="count($nodes)"/>
+  <!-- The sum of a list "a b c " of numbers. The list is halved at a blank, which keeps the
+       recursion shallow for large classes and costs less than halving a node set by position. -->
+  <!-- The sum of a list "a b c " of numbers. The list is halved at a blank, which keeps the
+       recursion shallow for large classes and costs less than halving a node set by position:
+       at the first blank from the middle on, or after the first number when that blank ends the
+       list. -->
+  <xsl:template name="list-sum">
+    <xsl:param name="list"/>
+    <xsl:variable name="rest" select="substring-after($list, ' ')"/>
     <xsl:choose>
-      <xsl:when test="$n = 0">0</xsl:when>
-      <xsl:when test="$n = 1">
-        <xsl:call-template name="seconds">
-          <xsl:with-param name="text" select="$nodes/@miss-time"/>
-        </xsl:call-template>
+      <xsl:when test="not($rest)">
+        <xsl:value-of select="number(concat('0', substring-before($list, ' ')))"/>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:variable name="half" select="floor($n div 2)"/>
+        <xsl:variable name="half" select="floor(string-length($list) div 2)"/>
+        <xsl:variable name="tail" select="substring($list, $half)"/>
+        <xsl:variable name="second" select="substring-after($tail, ' ')"/>
         <xsl:variable name="a">
-          <xsl:call-template name="sum-seconds">
-            <xsl:with-param name="nodes" select="$nodes[position() &lt;= $half]"/>
+          <xsl:call-template name="list-sum">
+            <xsl:with-param name="list" select="concat(substring($list, 1, ($half - 1) * not(not($second))), substring-before(substring($list, 1 + ($half - 1) * not(not($second))), ' '), ' ')"/>
           </xsl:call-template>
         </xsl:variable>
         <xsl:variable name="b">
-          <xsl:call-template name="sum-seconds">
-            <xsl:with-param name="nodes" select="$nodes[position() &gt; $half]"/>
+          <xsl:call-template name="list-sum">
+            <xsl:with-param name="list" select="concat($second, substring($rest, 1, string-length($rest) * not($second)))"/>
           </xsl:call-template>
         </xsl:variable>
         <xsl:value-of select="$a + $b"/>
@@ -826,18 +840,20 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- Seconds of a time text h:nn:ss (or m:ss); 0 for the marks and anything unreadable. -->
+  <!-- Seconds of a time text h:nn:ss (or m:ss); 0 for the marks and anything unreadable. Plain
+       expressions rather than a tree fragment per step: the chart calls this for every miss. -->
   <xsl:template name="seconds">
     <xsl:param name="text"/>
-    <xsl:variable name="rest" select="substring-after($text, ':')"/>
+    <xsl:variable name="t" select="string($text)"/>
+    <xsl:variable name="rest" select="substring-after($t, ':')"/>
     <xsl:variable name="value">
       <xsl:choose>
-        <xsl:when test="starts-with($text, '-') or not(contains($text, ':'))">0</xsl:when>
+        <xsl:when test="starts-with($t, '-') or not($rest)">0</xsl:when>
         <xsl:when test="contains($rest, ':')">
-          <xsl:value-of select="substring-before($text, ':') * 3600 + substring-before($rest, ':') * 60 + substring-after($rest, ':')"/>
+          <xsl:value-of select="substring-before($t, ':') * 3600 + substring-before($rest, ':') * 60 + substring-after($rest, ':')"/>
         </xsl:when>
         <xsl:otherwise>
-          <xsl:value-of select="substring-before($text, ':') * 60 + $rest"/>
+          <xsl:value-of select="substring-before($t, ':') * 60 + $rest"/>
         </xsl:otherwise>
       </xsl:choose>
     </xsl:variable>
@@ -847,16 +863,17 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- m:ss, or h:mm:ss from an hour on. -->
+  <!-- m:ss, or h:mm:ss from an hour on. Two digits are the last two of 100 + the figure, which
+       costs less than format-number. -->
   <xsl:template name="clock">
     <xsl:param name="seconds"/>
     <xsl:variable name="s" select="round($seconds)"/>
     <xsl:choose>
       <xsl:when test="$s &gt;= 3600">
-        <xsl:value-of select="concat(floor($s div 3600), ':', format-number(floor($s div 60) mod 60, '00'), ':', format-number($s mod 60, '00'))"/>
+        <xsl:value-of select="concat(floor($s div 3600), ':', substring(100 + floor($s div 60) mod 60, 2), ':', substring(100 + $s mod 60, 2))"/>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:value-of select="concat(floor($s div 60), ':', format-number($s mod 60, '00'))"/>
+        <xsl:value-of select="concat(floor($s div 60), ':', substring(100 + $s mod 60, 2))"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
