@@ -8,11 +8,12 @@ seconds=${1:-5}
 jobs=$(nproc 2>/dev/null || echo 2)
 CXX=clang++-14 CC=clang-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVESK_BUILD_FUZZ=ON -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target wso_page_parser_fuzz lap_file_loader_fuzz
+cmake --build build-fuzz -j "$jobs" --target wso_page_parser_fuzz lap_file_loader_fuzz result_file_fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
-for target in wso_page:wso_page_parser_fuzz lap_file:lap_file_loader_fuzz; do
+for target in wso_page:wso_page_parser_fuzz lap_file:lap_file_loader_fuzz \
+    result_file:result_file_fuzz; do
   corpus=${target%%:*}
   program=${target##*:}
   mkdir -p "$scratch/$corpus"

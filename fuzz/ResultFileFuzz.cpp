@@ -1,0 +1,34 @@
+// Feeds arbitrary bytes to the readers of published result files as a host does: the first byte
+// picks the kind (IOF XML 3.0, IOF XML 2.0.3, OE/OS CSV, or detection from the content), the rest
+// is the file; every class read is then analysed. A bad file must end in a failed load or a refused
+// analysis, never in a crash, an exception of another kind or a sanitizer report.
+#include <vesk/VeskSystem.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  // An empty text would make the loader read the named file instead.
+  if (Size < 2) return 0;
+  static constexpr int32_t kKinds[] = {vesk::VESK_FILETYPE_AUTODETECT, vesk::VESK_FILETYPE_IOFXML3,
+                                       vesk::VESK_FILETYPE_IOFXML2, vesk::VESK_FILETYPE_OECSV};
+  const int32_t kind = kKinds[Data[0] % 4];
+  const std::string text(reinterpret_cast<const char*>(Data + 1), Size - 1);
+  const auto system = vesk::clsVeskSystem::Create();
+  system->FileControl()->SetImportRace(Data[0] / 4 % 3);
+  if (!system->FileControl()->LoadLapFile("fuzz.dat", kind, vesk::VESK_LOADMODE_NORMAL, text)) {
+    return 0;
+  }
+  const auto analyzer = system->NewAnalyzer();
+  for (int32_t i = 1; i <= system->ClassCount(); ++i) {
+    try {
+      analyzer->Clear();
+      analyzer->AddClass(i);
+      analyzer->Execute();
+      analyzer->ExtraAnalyze();
+    } catch (const vesk::VeskError&) {
+    }
+  }
+  return 0;
+}
