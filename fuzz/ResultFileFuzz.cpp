@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/AnalyseEveryClass.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // An empty text would make the loader read the named file instead.
   if (Size < 2) return 0;
@@ -20,15 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (!system->FileControl()->LoadLapFile("fuzz.dat", kind, vesk::VESK_LOADMODE_NORMAL, text)) {
     return 0;
   }
-  const auto analyzer = system->NewAnalyzer();
-  for (int32_t i = 1; i <= system->ClassCount(); ++i) {
-    try {
-      analyzer->Clear();
-      analyzer->AddClass(i);
-      analyzer->Execute();
-      analyzer->ExtraAnalyze();
-    } catch (const vesk::VeskError&) {
-    }
-  }
+  AnalyseEveryClass(*system);
   return 0;
 }
