@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libicu-dev libxml2-dev libxslt1-dev libxml2-utils xsltproc
+  # the export program's allocator
+  libmimalloc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev python3
   fonts-noto-cjk fonts-dejavu-core

@@ -475,7 +475,7 @@
         </xsl:call-template>
       </td>
       <td class="spark wide">
-        <xsl:if test="lap[contains(@miss-time, ':')]">
+        <xsl:if test="lap[@miss-seconds]">
           <xsl:call-template name="sparkline"/>
         </xsl:if>
       </td>
@@ -483,29 +483,24 @@
   </xsl:template>
 
   <!-- A small bar chart of one runner's time lost on every leg, on a fixed scale of three minutes.
-       Every bar carries its leg and time as a title, which screen readers read. -->
+       Only the losses that the split table does not fade make a bar, so that the real mistakes
+       stand out (and most legs cost nothing to draw). Every bar carries its leg and time as a
+       title, which screen readers read. -->
   <xsl:template name="sparkline">
     <svg class="sparkline" viewBox="0 0 {$leg-count * 4} 20" width="{$leg-count * 4}" height="20"
          preserveAspectRatio="none" role="img" aria-label="{$texts[@k = 'lost-per-leg']/@*[local-name() = $lang]}">
       <line x1="0" y1="19.5" x2="{$leg-count * 4}" y2="19.5" class="axis"/>
-      <!-- Most legs have no miss: only the others make a bar. -->
-      <xsl:for-each select="lap[translate(@miss-time, '0:', '')][contains(@miss-time, ':')]">
+      <xsl:for-each select="lap[@miss-seconds &gt; 0]">
         <xsl:variable name="m" select="string(@miss-time)"/>
-        <xsl:variable name="miss" select="not(starts-with($m, '-')) * (substring-before($m, ':') * 3600 + substring(substring-after($m, ':'), 1, 2) * 60 + substring(substring-after($m, ':'), 4, 2))"/>
-        <xsl:if test="$miss &gt; 0">
+        <xsl:variable name="miss" select="number(@miss-seconds)"/>
+        <xsl:if test="$miss &gt;= $small-miss or $miss * $small-miss-per-lap &gt;= substring-before(@lap-time, ':') * 3600 + substring(substring-after(@lap-time, ':'), 1, 2) * 60 + substring(substring-after(@lap-time, ':'), 4, 2)">
           <xsl:variable name="h" select="($miss &gt;= 180) * 19 + not($miss &gt;= 180) * round(10 + $miss) div 10"/>
           <rect x="{(@index - 1) * 4 + 0.5}" y="{19 - $h}" width="3" height="{$h}">
             <xsl:if test="$miss &gt;= $large-miss">
               <xsl:attribute name="class">large</xsl:attribute>
             </xsl:if>
             <title>
-              <xsl:value-of select="$t-leg"/>
-              <xsl:value-of select="@index"/>
-              <xsl:text>: </xsl:text>
-              <xsl:call-template name="clock">
-                <xsl:with-param name="seconds" select="$miss"/>
-              </xsl:call-template>
-              <xsl:value-of select="$t-lost-on-leg"/>
+              <xsl:value-of select="concat($t-leg, @index, ': ', substring($m, 1 + (string-length($m) = 7 and starts-with($m, '0:')) * (2 + starts-with($m, '0:0'))), $t-lost-on-leg)"/>
             </title>
           </rect>
         </xsl:if>
@@ -576,33 +571,43 @@
     </tr>
   </xsl:template>
 
-  <!-- A page holds a cell for every leg of every runner, so a cell costs as few evaluations as it
-       can: no template calls, every figure read in place, and the large-miss arithmetic only for
-       the legs with a miss (the marks "-", ">" and "X" have none). -->
+  <!-- A page holds a cell for every leg of every runner, so a cell costs as few evaluations and
+       makes as few nodes as it can: no template calls but one, every figure read in place, the
+       large-miss arithmetic only for the legs with a miss (the marks "-", ">" and "X" have none), a
+       class on the cell only for a top-three lap or a large miss, and the lines without names: the
+       split, the lap, and the time lost only where there is some. -->
   <xsl:template match="lap" mode="splits">
-    <xsl:variable name="m" select="string(@miss-time)"/>
     <xsl:variable name="rank" select="string(@lap-rank)"/>
-    <xsl:variable name="rank-class" select="substring(' best', 1, 5 * ($rank = '1'))"/>
     <xsl:choose>
-      <xsl:when test="translate($m, '0:', '') and not(starts-with($m, '-')) and contains($m, ':')">
-        <xsl:variable name="miss" select="substring-before($m, ':') * 3600 + substring($m, string-length($m) - 4, 2) * 60 + substring($m, string-length($m) - 1)"/>
+      <xsl:when test="@miss-seconds &gt; 0">
+        <xsl:variable name="m" select="string(@miss-time)"/>
+        <xsl:variable name="miss" select="number(@miss-seconds)"/>
         <xsl:variable name="t" select="string(@lap-time)"/>
         <xsl:variable name="lap" select="substring-before($t, ':') * 3600 + substring(substring-after($t, ':'), 1, 2) * 60 + substring(substring-after($t, ':'), 4, 2)"/>
-        <td class="leg{$rank-class}{substring(' top', 1, 4 * ($rank = '2' or $rank = '3'))}{substring(' large', 1, 6 * ($miss &gt;= $large-miss or ($miss &gt;= $large-miss-least and $miss * 5 &gt;= $lap)))}">
+        <xsl:variable name="large" select="$miss &gt;= $large-miss or ($miss &gt;= $large-miss-least and $miss * 5 &gt;= $lap)"/>
+        <td>
+          <xsl:if test="$large or $rank = '1' or $rank = '2' or $rank = '3'">
+            <xsl:attribute name="class">
+              <xsl:value-of select="concat(substring('best', 1, 4 * ($rank = '1')), substring('top', 1, 3 * ($rank = '2' or $rank = '3')), substring(' large', 1 + ($rank != '1' and $rank != '2' and $rank != '3'), 6 * $large))"/>
+            </xsl:attribute>
+          </xsl:if>
           <xsl:call-template name="cell-times"/>
-          <span class="miss{substring(' small', 1, 6 * ($miss &lt; $small-miss and $miss * $small-miss-per-lap &lt; $lap))}">
-            <xsl:text>+</xsl:text>
-            <xsl:call-template name="clock">
-              <xsl:with-param name="seconds" select="$miss"/>
-            </xsl:call-template>
+          <span>
+            <xsl:if test="$miss &lt; $small-miss and $miss * $small-miss-per-lap &lt; $lap">
+              <xsl:attribute name="class">small</xsl:attribute>
+            </xsl:if>
+            <xsl:value-of select="concat('+', substring($m, 1 + (string-length($m) = 7 and starts-with($m, '0:')) * (2 + starts-with($m, '0:0'))))"/>
           </span>
         </td>
       </xsl:when>
+      <xsl:when test="$rank = '1'">
+        <td class="best"><xsl:call-template name="cell-times"/></td>
+      </xsl:when>
+      <xsl:when test="$rank = '2' or $rank = '3'">
+        <td class="top"><xsl:call-template name="cell-times"/></td>
+      </xsl:when>
       <xsl:otherwise>
-        <td class="leg{$rank-class}{substring(' top', 1, 4 * ($rank = '2' or $rank = '3'))}">
-          <xsl:call-template name="cell-times"/>
-          <span class="miss">&#160;</span>
-        </td>
+        <td><xsl:call-template name="cell-times"/></td>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -613,25 +618,18 @@
     <xsl:variable name="split-rank" select="string(@split-rank)"/>
     <xsl:variable name="lap" select="string(@lap-time)"/>
     <xsl:variable name="lap-rank" select="string(@lap-rank)"/>
-    <span class="split">
+    <span>
       <xsl:value-of select="substring($split, 1 + (string-length($split) = 7 and starts-with($split, '0:')) * (2 + starts-with($split, '0:0')))"/>
       <xsl:if test="$split-rank and $split-rank != '-'">
-        <span class="r"><xsl:value-of select="concat('(', $split-rank, ')')"/></span>
+        <small><xsl:value-of select="concat('(', $split-rank, ')')"/></small>
       </xsl:if>
     </span>
-    <span class="lap">
+    <span>
       <xsl:value-of select="substring($lap, 1 + (string-length($lap) = 7 and starts-with($lap, '0:')) * (2 + starts-with($lap, '0:0')))"/>
       <xsl:if test="$lap-rank and $lap-rank != '-'">
-        <span class="r"><xsl:value-of select="concat('(', $lap-rank, ')')"/></span>
+        <small><xsl:value-of select="concat('(', $lap-rank, ')')"/></small>
       </xsl:if>
     </span>
-  </xsl:template>
-
-  <xsl:template name="show-rank">
-    <xsl:param name="rank"/>
-    <xsl:if test="string($rank) and $rank != '-'">
-      <span class="r"><xsl:value-of select="concat('(', $rank, ')')"/></span>
-    </xsl:if>
   </xsl:template>
 
   <!-- The chart of the class: for every leg the average time lost by the runners with a miss
@@ -682,28 +680,15 @@
     </figure>
   </xsl:template>
 
-  <!-- "a b c ... " with the average miss of every leg in whole seconds. -->
+  <!-- "a b c ... " with the average miss of every leg in whole seconds: the time lost by the
+       runners who lost some, over every runner with a miss figure on the leg. -->
   <xsl:template name="leg-averages">
     <xsl:param name="leg" select="1"/>
     <xsl:if test="$leg &lt;= $leg-count">
-      <xsl:variable name="laps" select="key('laps-of-leg', string($leg))[contains(@miss-time, ':')]"/>
-      <!-- The seconds of every miss that is more than nothing, as a list read in one pass; the
-           document's times are h:nn:ss. -->
-      <xsl:variable name="misses">
-        <xsl:for-each select="$laps[translate(@miss-time, '0:', '')][not(starts-with(@miss-time, '-'))]">
-          <xsl:variable name="m" select="string(@miss-time)"/>
-          <xsl:value-of select="substring-before($m, ':') * 3600 + substring($m, string-length($m) - 4, 2) * 60 + substring($m, string-length($m) - 1)"/>
-          <xsl:text> </xsl:text>
-        </xsl:for-each>
-      </xsl:variable>
-      <xsl:variable name="sum">
-        <xsl:call-template name="list-sum">
-          <xsl:with-param name="list" select="string($misses)"/>
-        </xsl:call-template>
-      </xsl:variable>
+      <xsl:variable name="laps" select="key('laps-of-leg', string($leg))[@miss-seconds]"/>
       <xsl:choose>
-        <xsl:when test="count($laps) &gt; 0">
-          <xsl:value-of select="round($sum div count($laps))"/>
+        <xsl:when test="$laps">
+          <xsl:value-of select="round(sum($laps/@miss-seconds[. &gt; 0]) div count($laps))"/>
         </xsl:when>
         <xsl:otherwise>0</xsl:otherwise>
       </xsl:choose>
@@ -712,38 +697,6 @@
         <xsl:with-param name="leg" select="$leg + 1"/>
       </xsl:call-template>
     </xsl:if>
-  </xsl:template>
-
-  <!-- The sum of a list "a b c " of numbers. The list is halved at a blank, which keeps the
-       recursion shallow for large classes and costs less than halving a node set by position. -->
-  <!-- The sum of a list "a b c " of numbers. The list is halved at a blank, which keeps the
-       recursion shallow for large classes and costs less than halving a node set by position:
-       at the first blank from the middle on, or after the first number when that blank ends the
-       list. -->
-  <xsl:template name="list-sum">
-    <xsl:param name="list"/>
-    <xsl:variable name="rest" select="substring-after($list, ' ')"/>
-    <xsl:choose>
-      <xsl:when test="not($rest)">
-        <xsl:value-of select="number(concat('0', substring-before($list, ' ')))"/>
-      </xsl:when>
-      <xsl:otherwise>
-        <xsl:variable name="half" select="floor(string-length($list) div 2)"/>
-        <xsl:variable name="tail" select="substring($list, $half)"/>
-        <xsl:variable name="second" select="substring-after($tail, ' ')"/>
-        <xsl:variable name="a">
-          <xsl:call-template name="list-sum">
-            <xsl:with-param name="list" select="concat(substring($list, 1, ($half - 1) * not(not($second))), substring-before(substring($list, 1 + ($half - 1) * not(not($second))), ' '), ' ')"/>
-          </xsl:call-template>
-        </xsl:variable>
-        <xsl:variable name="b">
-          <xsl:call-template name="list-sum">
-            <xsl:with-param name="list" select="concat($second, substring($rest, 1, string-length($rest) * not($second)))"/>
-          </xsl:call-template>
-        </xsl:variable>
-        <xsl:value-of select="$a + $b"/>
-      </xsl:otherwise>
-    </xsl:choose>
   </xsl:template>
 
   <xsl:template name="list-maximum">
@@ -976,17 +929,18 @@ svg.sparkline .axis { stroke: var(--line); stroke-width: 1; }
 .splits tbody.leaders > tr > * { background: var(--top-bg); border-bottom: 2px solid #aab4bc; }
 .splits tbody.leaders td.leg { max-width: 7rem; white-space: normal; }
 .splits tbody.leaders .who { display: block; color: var(--muted); font-size: 0.75rem; overflow: hidden; text-overflow: ellipsis; white-space: nowrap; }
-.splits td.leg { text-align: right; white-space: nowrap; padding: 0.25rem 0.45rem; }
-.splits td.leg > span { display: block; }
-.splits .r { color: var(--muted); margin-left: 0.2em; font-size: 0.8em; }
-.splits .r.behind-leader { color: var(--miss-ink); }
-.splits .lap { color: var(--ink); }
-.splits .split { color: var(--muted); }
-.splits .miss { color: var(--miss-ink); font-size: 0.8em; min-height: 1.1em; }
-.splits .miss.small { opacity: 0.35; }
-.splits td.best .lap { background: var(--best-bg); color: var(--best-ink); font-weight: 700; border-radius: 3px; }
-.splits td.top .lap { background: var(--top-bg); color: var(--best-ink); border-radius: 3px; }
-.splits td.large .miss { background: var(--miss-bg); font-weight: 700; border-radius: 3px; }
+/* A runner's cell holds its lines by place: the split, the lap, and the time lost when there is some. */
+.splits td.leg, .splits .runners td { text-align: right; white-space: nowrap; padding: 0.25rem 0.45rem; }
+.splits td > span { display: block; }
+.splits small { color: var(--muted); margin-left: 0.2em; font-size: 0.8em; }
+.splits small.behind-leader { color: var(--miss-ink); }
+.splits .lap, .splits .runners td > :nth-child(2) { color: var(--ink); }
+.splits .runners td > :first-child { color: var(--muted); }
+.splits .runners td > :nth-child(3) { color: var(--miss-ink); font-size: 0.8em; }
+.splits .runners td > .small { opacity: 0.35; }
+.splits td.best > :nth-child(2) { background: var(--best-bg); color: var(--best-ink); font-weight: 700; border-radius: 3px; }
+.splits td.top > :nth-child(2) { background: var(--top-bg); color: var(--best-ink); border-radius: 3px; }
+.splits td.large > :nth-child(3) { background: var(--miss-bg); font-weight: 700; border-radius: 3px; }
 .legend { display: flex; flex-wrap: wrap; gap: 0.4rem 1rem; font-size: 0.85rem; color: var(--muted); margin: 0 0 0.5rem; }
 .legend .key-miss { color: var(--miss-ink); }
 .legend .best, .legend .top, .legend .large { color: var(--best-ink); padding: 0 0.3em; border-radius: 3px; }
@@ -1021,7 +975,7 @@ footer { margin-top: 2rem; font-size: 0.8rem; color: var(--muted); }
   .splits tbody th.name { white-space: normal; max-width: 8rem; }
   .splits tbody.leaders td.leg { max-width: 5rem; }
   /* A compact split cell: the lap and its rank. */
-  .splits td.leg .split, .splits td.leg .miss { display: none; }
+  .splits .runners td > :first-child, .splits .runners td > :nth-child(3) { display: none; }
   .scroll.tall, .scroll.fit { max-height: 75vh; }
 }
 @media print {
@@ -1038,12 +992,12 @@ footer { margin-top: 2rem; font-size: 0.8rem; color: var(--muted); }
   /* No page holds a lone runner: the first and last rows keep company. */
   tbody.runners tr:first-child, .results tbody tr:first-child { break-after: avoid; }
   tbody.runners tr:last-child, .results tbody tr:last-child { break-before: avoid; }
-  .splits, .splits .r, .splits .miss, .splits thead th.leg .code, .missing, .legend, .who,
+  .splits, .splits small, .splits .runners td > :nth-child(3), .splits thead th.leg .code, .missing, .legend, .who,
   figure.chart svg, figure.chart .value { font-size: 8pt; }
-  .splits td.leg { padding: 0.1rem 0.2rem; }
+  .splits td.leg, .splits .runners td { padding: 0.1rem 0.2rem; }
   tbody tr:hover > * { background: inherit; }
   button.pick { text-decoration: none; }
-  td.best .lap, td.top .lap, td.large .miss, .legend span, tbody.leaders > tr > * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+  td.best > :nth-child(2), td.top > :nth-child(2), td.large > :nth-child(3), .legend span, tbody.leaders > tr > * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   section { break-inside: auto; }
   figure.chart { break-inside: avoid; }
 }
@@ -1103,11 +1057,11 @@ footer { margin-top: 2rem; font-size: 0.8rem; color: var(--muted); }
     r.resultRow = doc.getElementById(r.id);
     r.name = row.querySelector(".runner").textContent;
     for (var j = 1; j <= legs; j++) {
-      var cell = row.cells[j], split = cell.querySelector(".split");
-      r.split.push(seconds(ownText(split)));
-      r.ranked.push(!!split.querySelector(".r"));
-      r.lap.push(seconds(ownText(cell.querySelector(".lap"))));
-      r.lost.push(seconds(cell.querySelector(".miss").textContent.replace("+", "")) || 0);
+      var lines = row.cells[j].children;
+      r.split.push(seconds(ownText(lines[0])));
+      r.ranked.push(!!lines[0].querySelector("small"));
+      r.lap.push(seconds(ownText(lines[1])));
+      r.lost.push(lines[2] ? seconds(lines[2].textContent.replace("+", "")) || 0 : 0);
     }
     return r;
   });
@@ -1331,7 +1285,7 @@ footer { margin-top: 2rem; font-size: 0.8rem; color: var(--muted); }
     showBehind.setAttribute("aria-pressed", on ? "true" : "false");
     runners.forEach(function (r) {
       for (var j = 1; j <= legs; j++) {
-        var rank = r.row.cells[j].querySelector(".split .r");
+        var rank = r.row.cells[j].firstElementChild.querySelector("small");
         if (!rank || r.split[j] == null || leader[j] == null) continue;
         if (!rank.hasAttribute("data-rank")) rank.setAttribute("data-rank", rank.textContent);
         rank.textContent = on ? "+" + clock(r.split[j] - leader[j]) : rank.getAttribute("data-rank");

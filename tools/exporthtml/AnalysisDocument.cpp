@@ -7,8 +7,11 @@
 #include <vesk/clsVeskEventData.h>
 #include <vesk/clsVeskRunnerData.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "text/AsciiText.h"
 #include "text/UserLanguage.h"
 #include "tools/exporthtml/FolderRoutines.h"
 
@@ -37,6 +40,32 @@ std::string TextOf(Getter getter) {
   } catch (const VeskError&) {
     return std::string();
   }
+}
+
+// The seconds of a time text "h:nn:ss" or "-h:nn:ss"; none for the marks. XSLT 1.0 sums only
+// numbers, and a page that parsed every time text to sum it spent a fifth of its time there.
+std::optional<int64_t> SecondsOfTimeText(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const size_t colon = text.find(':');
+  if (colon == 0 || colon == std::string_view::npos || colon > 9 || text.size() != colon + 6 ||
+      text[colon + 3] != ':') {
+    return std::nullopt;
+  }
+  int64_t hours = 0;
+  for (size_t i = 0; i < colon; ++i) {
+    if (!IsAsciiDigit(text[i])) return std::nullopt;
+    hours = hours * 10 + (text[i] - '0');
+  }
+  const auto twoDigits = [&](size_t at) -> int {
+    return IsAsciiDigit(text[at]) && IsAsciiDigit(text[at + 1])
+               ? (text[at] - '0') * 10 + (text[at + 1] - '0')
+               : -1;
+  };
+  const int minutes = twoDigits(colon + 1), seconds = twoDigits(colon + 4);
+  if (minutes < 0 || seconds < 0) return std::nullopt;
+  const int64_t total = hours * 3600 + minutes * 60 + seconds;
+  return negative ? -total : total;
 }
 
 void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
@@ -85,10 +114,13 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
     doc.SetAttribute(lap, "relative-rate", TextOf([&] {
                        return r.LapRelativeToString(j, kNumberFormat, kNoData, kSkip);
                      }));
-    doc.SetAttribute(lap, "miss-time", TextOf([&] {
-                       return r.MissTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip,
-                                                 kDisq);
-                     }));
+    const std::string missTime = TextOf(
+        [&] { return r.MissTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq); });
+    doc.SetAttribute(lap, "miss-time", missTime);
+    // Beyond the fixed attributes: the same time lost as a number, which the page sums.
+    if (const auto seconds = SecondsOfTimeText(missTime)) {
+      doc.SetAttribute(lap, "miss-seconds", std::to_string(*seconds));
+    }
   }
 }
 

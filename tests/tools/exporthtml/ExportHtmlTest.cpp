@@ -12,8 +12,10 @@
 #include <vesk/clsVeskSystem.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -120,16 +122,29 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
   EXPECT_EQ(Attribute(runners[0], "result"), "0:20:00");
   EXPECT_EQ(Attribute(runners[2], "club-name"), "IK <Test> \"A\"");
 
+  std::set<int> missFigures;  // the signs of the times lost seen
   for (const XmlNode& runner : runners) {
     const auto laps = Elements(runner, "lap");
     ASSERT_EQ(laps.size(), 4u) << Attribute(runner, "runner-name");
     for (size_t j = 0; j < laps.size(); ++j) {
       EXPECT_EQ(Attribute(laps[j], "index"), std::to_string(j + 1));
-      EXPECT_EQ(AttributeNames(laps[j]),
-                (std::vector<std::string>{"index", "lap-time", "lap-rank", "split-time",
-                                          "split-rank", "relative-rate", "miss-time"}));
+      // The fixed attributes, then the time lost as seconds wherever it is a time.
+      std::vector<std::string> names{"index",      "lap-time",      "lap-rank", "split-time",
+                                     "split-rank", "relative-rate", "miss-time"};
+      const std::string missTime = Attribute(laps[j], "miss-time");
+      int hours = 0, minutes = 0, seconds = 0;
+      const bool negative = missTime.rfind('-', 0) == 0;
+      if (std::sscanf(missTime.c_str() + negative, "%d:%2d:%2d", &hours, &minutes, &seconds) == 3) {
+        names.push_back("miss-seconds");
+        const int total = hours * 3600 + minutes * 60 + seconds;
+        EXPECT_EQ(Attribute(laps[j], "miss-seconds"), std::to_string(negative ? -total : total))
+            << missTime;
+        missFigures.insert(total == 0 ? 0 : negative ? -1 : 1);
+      }
+      EXPECT_EQ(AttributeNames(laps[j]), names) << missTime;
     }
   }
+  EXPECT_EQ(missFigures, (std::set<int>{-1, 0, 1})) << "losses, gains and nothing in the fixture";
 
   // The marks of the time set: no data "-", a skipped control ">", a disqualified leg "X".
   struct Case {
@@ -447,7 +462,7 @@ TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
       "<svg",
       "aria-current=\"page\"",
       "IK &lt;Test&gt; \"A\"",
-      "class=\"leg best\"",
+      "<td class=\"best\">",
       "<html lang=\"en\">",
       "<tr id=\"r-1\">",                                // the first runner's anchor
       "<tr data-r=\"r-1\">",                            // and its split row

@@ -249,7 +249,7 @@ async function withScript(browser, doc) {
   // The switch between split ranks and the time behind the leader at each control.
   const first = picks[0];
   const rankTexts = () => page.evaluate((id) =>
-    Array.from(document.querySelectorAll("#splits tr[data-r='" + id + "'] td.leg .split .r"), (r) => r.textContent), first.id);
+    Array.from(document.querySelectorAll("#splits tr[data-r='" + id + "'] td > span:first-child small"), (r) => r.textContent), first.id);
   const ranks = await rankTexts();
   await page.click("#show-behind");
   const behind = [];
