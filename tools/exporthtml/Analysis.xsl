@@ -23,7 +23,7 @@
                 xmlns:v="urn:vesk:page-texts" exclude-result-prefixes="v">
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
 
-  <xsl:key name="laps-of-leg" match="lap" use="@index"/>
+  <xsl:key name="leg" match="leg" use="@index"/>
   <xsl:key name="control" match="control" use="@index"/>
 
   <!-- The page texts. Entries marked script="yes" are handed to the script as well. -->
@@ -533,7 +533,7 @@
   <xsl:template name="leg-winners">
     <xsl:param name="leg" select="1"/>
     <xsl:if test="$leg &lt;= $leg-count">
-      <xsl:variable name="best" select="key('laps-of-leg', string($leg))[@lap-rank = '1']"/>
+      <xsl:variable name="best" select="key('leg', string($leg))/best"/>
       <td class="leg">
         <xsl:if test="$best">
           <span class="lap">
@@ -542,7 +542,7 @@
             </xsl:call-template>
           </span>
           <xsl:for-each select="$best">
-            <span class="who"><xsl:value-of select="../@runner-name"/></span>
+            <span class="who"><xsl:value-of select="@runner-name"/></span>
           </xsl:for-each>
         </xsl:if>
       </td>
@@ -680,23 +680,11 @@
     </figure>
   </xsl:template>
 
-  <!-- "a b c ... " with the average miss of every leg in whole seconds: the time lost by the
-       runners who lost some, over every runner with a miss figure on the leg. -->
+  <!-- "a b c ... " with the average miss of every leg in whole seconds, as the document gives it. -->
   <xsl:template name="leg-averages">
-    <xsl:param name="leg" select="1"/>
-    <xsl:if test="$leg &lt;= $leg-count">
-      <xsl:variable name="laps" select="key('laps-of-leg', string($leg))[@miss-seconds]"/>
-      <xsl:choose>
-        <xsl:when test="$laps">
-          <xsl:value-of select="round(sum($laps/@miss-seconds[. &gt; 0]) div count($laps))"/>
-        </xsl:when>
-        <xsl:otherwise>0</xsl:otherwise>
-      </xsl:choose>
-      <xsl:text> </xsl:text>
-      <xsl:call-template name="leg-averages">
-        <xsl:with-param name="leg" select="$leg + 1"/>
-      </xsl:call-template>
-    </xsl:if>
+    <xsl:for-each select="leg">
+      <xsl:value-of select="concat(@average-miss, ' ')"/>
+    </xsl:for-each>
   </xsl:template>
 
   <xsl:template name="list-maximum">

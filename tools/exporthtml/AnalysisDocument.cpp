@@ -7,6 +7,8 @@
 #include <vesk/clsVeskEventData.h>
 #include <vesk/clsVeskRunnerData.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,9 +138,57 @@ std::shared_ptr<clsVeskCourseData> CourseOf(const clsVeskSystem& system,
   return course;
 }
 
+// XPath's round() of a number that is not negative: halves go up.
+int64_t RoundHalfUp(double value) {
+  const double floor = std::floor(value);
+  return static_cast<int64_t>(value - floor >= 0.5 ? floor + 1 : floor);
+}
+
 }  // namespace
 
-XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer) {
+AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
+                                             const clsVeskAnalyzer& Analyzer)
+    : system_(System), analyzer_(Analyzer) {
+  const int32_t legs = Analyzer.ControlCount + 1;
+  legs_.resize(static_cast<size_t>(std::max(legs, 0)));
+  std::vector<int64_t> lost(legs_.size(), 0);
+  std::vector<int64_t> figures(legs_.size(), 0);
+  for (int32_t i = 1; i <= Analyzer.Count(); ++i) {
+    const auto record = Analyzer.Item(i);
+    if (!record) continue;
+    const auto& r = *record;
+    if (!winnerFound_ && r.Result().find(':') != std::string::npos) {
+      winnerResult_ = r.Result();
+      winnerFound_ = true;
+    }
+    for (int32_t j = 1; j <= legs; ++j) {
+      Leg& leg = legs_[static_cast<size_t>(j - 1)];
+      const auto seconds = SecondsOfTimeText(TextOf([&] {
+        return r.MissTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq);
+      }));
+      if (seconds) {
+        ++figures[static_cast<size_t>(j - 1)];
+        if (*seconds > 0) lost[static_cast<size_t>(j - 1)] += *seconds;
+      }
+      if (TextOf([&] { return r.LapRankToString(j, kUseHyphen, kUseParentheses); }) == "1") {
+        leg.best.push_back(Best{r.RunnerName(), TextOf([&] {
+                                  return r.LapTimeToString(j, kTimeFormat, kTimeCompact, kNoData,
+                                                           kSkip, kDisq);
+                                })});
+      }
+    }
+  }
+  for (size_t j = 0; j < legs_.size(); ++j) {
+    legs_[j].averageMiss =
+        figures[j] > 0
+            ? RoundHalfUp(static_cast<double>(lost[j]) / static_cast<double>(figures[j]))
+            : 0;
+  }
+}
+
+XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last) const {
+  const clsVeskSystem& System = system_;
+  const clsVeskAnalyzer& Analyzer = analyzer_;
   XmlBuilder doc("each-analyzed-data");
   xmlNode* root = doc.Root();
   const auto event = System.EventData();
@@ -163,7 +213,7 @@ XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyz
     doc.SetAttribute(element, "class-name", cls->ClassName());
     doc.SetAttribute(element, "file-name", SafePathStep(cls->FileName()));
   }
-  for (int32_t i = 1; i <= Analyzer.Count(); ++i) {
+  for (int32_t i = std::max(First, 1); i <= std::min(Last, Analyzer.Count()); ++i) {
     const auto record = Analyzer.Item(i);
     if (record) AddRunner(doc, Analyzer, *record);
   }
@@ -175,7 +225,23 @@ XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyz
       doc.SetAttribute(control, "code", Decimal(course->ControlNum(j)));
     }
   }
+  // Then every leg's figures over all the runners: the time lost on average and the best lap.
+  for (size_t j = 0; j < legs_.size(); ++j) {
+    xmlNode* leg = doc.AppendElement(root, "leg");
+    doc.SetAttribute(leg, "index", Decimal(static_cast<int32_t>(j + 1)));
+    doc.SetAttribute(leg, "average-miss", std::to_string(legs_[j].averageMiss));
+    for (const Best& best : legs_[j].best) {
+      xmlNode* element = doc.AppendElement(leg, "best");
+      doc.SetAttribute(element, "runner-name", best.runnerName);
+      doc.SetAttribute(element, "lap-time", best.lapTime);
+    }
+  }
   return doc.Release();
+}
+
+XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer) {
+  const AnalysisDocumentParts parts(System, Analyzer);
+  return parts.Build(1, Analyzer.Count());
 }
 
 }  // namespace vesk

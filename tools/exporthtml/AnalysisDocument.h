@@ -2,19 +2,58 @@
 // style sheet. Root element each-analyzed-data with the event and the set, one class element per
 // class of the event, and one runner element with a lap element per leg for every analysed runner.
 // Beyond those fixed parts, which keep their order: the root's language attribute ("ja" or "en",
-// the user's language) and, after the runners, one control element (index, code) per control when
-// the class's course is known.
+// the user's language), a lap's miss-seconds (its miss-time in seconds, where that is a time),
+// after the runners one control element (index, code) per control when the class's course is
+// known, and then one leg element per leg (index, average-miss: the seconds lost by the runners
+// who lost some over every runner with a miss figure, rounded) holding a best element
+// (runner-name, lap-time) for every runner whose lap ranks first on the leg.
 #pragma once
 
 #include <vesk/clsVeskAnalyzer.h>
 #include <vesk/clsVeskSystem.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Xml.h"
 
 namespace vesk {
 
-// Builds the document of Analyzer, which has been executed, for the event of System. Texts are
-// set as attribute values; the serialiser escapes them. Throws std::bad_alloc only.
+// The document of an executed analyzer in parts, for an export that transforms a large class
+// piece by piece: every part has the root, the classes, the controls and the legs, whose figures
+// cover every runner, and the runners of its own range. The parts hold references to System and
+// Analyzer, which must not change while they are used.
+class AnalysisDocumentParts {
+ public:
+  AnalysisDocumentParts(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer);
+
+  // The document with the runners First..Last of the analyzer (none when Last < First). Texts are
+  // set as attribute values; the serialiser escapes them. Throws std::bad_alloc only.
+  XmlDocPtr Build(int32_t First, int32_t Last) const;
+
+  // The result of the first runner whose result is a time, the winner the page measures from;
+  // WinnerFound() is false when no runner has one.
+  const std::string& WinnerResult() const { return winnerResult_; }
+  bool WinnerFound() const { return winnerFound_; }
+
+ private:
+  struct Best {
+    std::string runnerName;
+    std::string lapTime;
+  };
+  struct Leg {
+    int64_t averageMiss = 0;
+    std::vector<Best> best;
+  };
+
+  const clsVeskSystem& system_;
+  const clsVeskAnalyzer& analyzer_;
+  std::vector<Leg> legs_;
+  std::string winnerResult_;
+  bool winnerFound_ = false;
+};
+
+// The whole document of Analyzer, which has been executed, for the event of System.
 XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer);
 
 }  // namespace vesk

@@ -168,11 +168,47 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
   // After the runners, the codes of the course's controls, for the leg headers of the page.
   const auto controls = Elements(root, "control");
   ASSERT_EQ(controls.size(), 3u);
-  EXPECT_EQ(root.Children().back().LocalName(), "control");
   for (size_t i = 0; i < controls.size(); ++i) {
     EXPECT_EQ(AttributeNames(controls[i]), (std::vector<std::string>{"index", "code"}));
     EXPECT_EQ(Attribute(controls[i], "index"), std::to_string(i + 1));
     EXPECT_EQ(Attribute(controls[i], "code"), std::to_string(31 + i));
+  }
+
+  // Last, every leg's figures over the runners: the seconds lost on average by those with a
+  // figure (rounded, halves up) and the runners whose lap ranks first, in result order.
+  std::vector<std::string> order;
+  for (const XmlNode& child : root.Children()) {
+    if (child.IsElement() && (order.empty() || order.back() != child.LocalName())) {
+      order.push_back(child.LocalName());
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"class", "runner", "control", "leg"}));
+  const auto legs = Elements(root, "leg");
+  ASSERT_EQ(legs.size(), 4u);
+  for (size_t j = 0; j < legs.size(); ++j) {
+    EXPECT_EQ(AttributeNames(legs[j]), (std::vector<std::string>{"index", "average-miss"}));
+    EXPECT_EQ(Attribute(legs[j], "index"), std::to_string(j + 1));
+    int lost = 0, figures = 0;
+    std::vector<std::pair<std::string, std::string>> best;
+    for (const XmlNode& runner : runners) {
+      const XmlNode lap = Elements(runner, "lap")[j];
+      const std::string seconds = Attribute(lap, "miss-seconds");
+      if (!seconds.empty()) {
+        ++figures;
+        lost += std::max(0, std::stoi(seconds));
+      }
+      if (Attribute(lap, "lap-rank") == "1") {
+        best.emplace_back(Attribute(runner, "runner-name"), Attribute(lap, "lap-time"));
+      }
+    }
+    const int average = figures > 0 ? (2 * lost + figures) / (2 * figures) : 0;
+    EXPECT_EQ(Attribute(legs[j], "average-miss"), std::to_string(average)) << "leg " << j + 1;
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const XmlNode& element : Elements(legs[j], "best")) {
+      shown.emplace_back(Attribute(element, "runner-name"), Attribute(element, "lap-time"));
+    }
+    EXPECT_EQ(shown, best) << "leg " << j + 1;
+    EXPECT_FALSE(shown.empty()) << "leg " << j + 1;
   }
 }
 
