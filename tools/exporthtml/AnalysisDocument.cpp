@@ -163,9 +163,8 @@ AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
     }
     for (int32_t j = 1; j <= legs; ++j) {
       Leg& leg = legs_[static_cast<size_t>(j - 1)];
-      const auto seconds = SecondsOfTimeText(TextOf([&] {
-        return r.MissTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq);
-      }));
+      const auto seconds = SecondsOfTimeText(TextOf(
+          [&] { return r.MissTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq); }));
       if (seconds) {
         ++figures[static_cast<size_t>(j - 1)];
         if (*seconds > 0) lost[static_cast<size_t>(j - 1)] += *seconds;
@@ -180,9 +179,8 @@ AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
   }
   for (size_t j = 0; j < legs_.size(); ++j) {
     legs_[j].averageMiss =
-        figures[j] > 0
-            ? RoundHalfUp(static_cast<double>(lost[j]) / static_cast<double>(figures[j]))
-            : 0;
+        figures[j] > 0 ? RoundHalfUp(static_cast<double>(lost[j]) / static_cast<double>(figures[j]))
+                       : 0;
   }
 }
 
