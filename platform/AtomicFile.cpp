@@ -151,6 +151,11 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
 
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error,
                          const AtomicWriteOptions& options) {
+  return WriteFileAtomically(path, std::span<const std::string_view>(&text, 1), error, options);
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> parts,
+                         std::string& error, const AtomicWriteOptions& options) {
   if (!ValidPath(path, error)) return false;
   std::string target;
   if (!FollowLink(path, target, error)) return false;
@@ -184,7 +189,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
   } else if (options.NewFileMode && ::fchmod(file.get(), *options.NewFileMode) != 0) {
     return abandon("cannot write");
   }
-  if (!WriteAll(file.get(), text) || ::fsync(file.get()) != 0) return abandon("cannot write");
+  for (const std::string_view part : parts) {
+    if (!WriteAll(file.get(), part)) return abandon("cannot write");
+  }
+  if (::fsync(file.get()) != 0) return abandon("cannot write");
   // The lock is held until the rename, so that no other writer takes the file for a stale one.
   if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon("cannot replace");
   file.Close();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ struct AtomicWriteOptions {
 // target that is no regular file are refused. On any failure it returns false, leaves an existing
 // file untouched and removes the temporary file; error then tells why, naming the path.
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error,
+                         const AtomicWriteOptions& options = AtomicWriteOptions());
+// The same for a file made of parts, written one after the other, for a text never held whole.
+bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> parts,
+                         std::string& error,
                          const AtomicWriteOptions& options = AtomicWriteOptions());
 
 // Opens path for reading when it is a regular file of at most kMaxReadFileBytes; size is its size.

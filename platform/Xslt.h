@@ -12,13 +12,26 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Xml.h"
 
 namespace vesk {
+
+// Parameters of a transformation: names and the texts the style sheet sees as strings.
+using XsltParameters = std::vector<std::pair<std::string, std::string>>;
 
 struct XsltOutcome {
   bool ok = false;
   std::string output;  // the result document serialised as the style sheet's xsl:output asks
   std::string error;   // why it failed, naming the style sheet
+};
+
+struct XsltPiecesOutcome {
+  bool ok = false;
+  std::vector<std::string> pieces;  // one text per top-level element of the result
+  std::string error;
 };
 
 class XsltStyleSheet {
@@ -30,9 +43,19 @@ class XsltStyleSheet {
   XsltStyleSheet& operator=(const XsltStyleSheet&) = delete;
 
   // Applies the style sheet to source; source is not changed.
-  XsltOutcome Transform(const xmlDoc* source) const;
+  XsltOutcome Transform(const xmlDoc* source, const XsltParameters& parameters = {}) const;
+
+  // Whether the style sheet or one it imports declares a top-level parameter of that name.
+  bool DeclaresParameter(const std::string& name) const;
+
+  // For a page made in pieces: applies the style sheet, whose xsl:output is HTML, and writes out
+  // the children of every top-level element of the result, one text per element, exactly as they
+  // would be written inside a whole page.
+  XsltPiecesOutcome TransformToPieces(const xmlDoc* source, const XsltParameters& parameters) const;
 
  private:
+  XmlDocPtr Apply(const xmlDoc* source, const XsltParameters& parameters, std::string& error) const;
+
   XsltStyleSheet(xsltStylesheet* style, std::string path) : style_(style), path_(std::move(path)) {}
 
   xsltStylesheet* style_;

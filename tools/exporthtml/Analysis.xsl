@@ -86,6 +86,15 @@
   <xsl:variable name="small-miss-per-lap" select="20"/>
 
   <xsl:variable name="data" select="/each-analyzed-data"/>
+
+  <!-- A large class's page can be made in pieces: the page of its document without runners
+       (part "page", the default), and the rows of its runners, a range at a time (part "rows": the
+       results rows and the split rows, each list in an element of its own). The rows' anchors
+       count from first, and the time behind is measured from winner-result, the result of the
+       class's first runner with a time. With the defaults, a whole document makes the whole page. -->
+  <xsl:param name="part" select="'page'"/>
+  <xsl:param name="first" select="1"/>
+  <xsl:param name="winner-result" select="string($data/runner[contains(@result, ':')][1]/@result)"/>
   <xsl:variable name="lang">
     <xsl:choose>
       <xsl:when test="$data/@language = 'ja'">ja</xsl:when>
@@ -96,7 +105,7 @@
   <xsl:variable name="leg-count" select="number($data/@controls) + 1"/>
   <xsl:variable name="winner-seconds">
     <xsl:call-template name="seconds">
-      <xsl:with-param name="text" select="$data/runner[contains(@result, ':')][1]/@result"/>
+      <xsl:with-param name="text" select="$winner-result"/>
     </xsl:call-template>
   </xsl:variable>
   <!-- Texts used in every row, looked up once. -->
@@ -111,8 +120,16 @@
   </xsl:template>
 
   <xsl:template match="/">
-    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;</xsl:text>
-    <xsl:apply-templates select="each-analyzed-data"/>
+    <xsl:choose>
+      <xsl:when test="$part = 'rows'">
+        <rows><xsl:apply-templates select="each-analyzed-data/runner" mode="result"/></rows>
+        <rows><xsl:apply-templates select="each-analyzed-data/runner" mode="splits"/></rows>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;</xsl:text>
+        <xsl:apply-templates select="each-analyzed-data"/>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template match="each-analyzed-data">
@@ -429,7 +446,7 @@
   <!-- One row of the results table; its id is the runner's anchor, r- and the position in the
        document, which is the result order. -->
   <xsl:template match="runner" mode="result">
-    <tr id="r-{position()}">
+    <tr id="r-{$first - 1 + position()}">
       <td class="num rank"><xsl:value-of select="@rank"/></td>
       <th scope="row" class="name">
         <xsl:value-of select="@runner-name"/>
@@ -555,7 +572,7 @@
   <!-- One row of the split table: the runner, then one cell per leg. data-r names the runner's
        anchor, the id of its results row. -->
   <xsl:template match="runner" mode="splits">
-    <tr data-r="r-{position()}">
+    <tr data-r="r-{$first - 1 + position()}">
       <th scope="row" class="name">
         <span class="rank"><xsl:value-of select="@rank"/></span>
         <xsl:text> </xsl:text>

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
+#include <semaphore>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -48,21 +51,48 @@ std::string ExportFilePath(const std::string& Folder, const std::string& FileNam
 
 namespace {
 
-// One class of an export: what befell it before its page, and its page while a worker makes it.
+// The transformations in flight hold documents and result trees; each takes a slot until its trees
+// are freed, which bounds the memory of an export whatever the size of its classes.
+using Slots = std::counting_semaphore<1024>;
+
+// One class of an export: what befell it before its page, and the pieces of its page while the
+// workers make them: the page without runners, and the rows of each range of runners.
 struct PendingClass {
   int32_t Index = 0;
   std::string Name;
   std::vector<ExportFailure> Failures;
-  std::string PagePath;  // empty when no page is made
-  std::future<XsltOutcome> Page;
+  std::string PagePath;            // empty when no page is made
+  std::future<XsltOutcome> Frame;  // the page without runners, or the whole page when Whole
+  std::vector<std::future<XsltPiecesOutcome>> Rows;
+  bool Whole = false;
 };
 
+// Runs a transformation of document on the pool once a slot is free; the document and the result
+// tree are freed before the slot is given back.
+template <class Transformation>
+auto SubmitInSlot(WorkerPool& Pool, Slots& slots, XmlDocPtr document,
+                  Transformation transformation) {
+  slots.acquire();
+  return Pool.Submit([&slots, document = std::move(document),
+                      transformation = std::move(transformation)]() mutable {
+    struct Release {
+      Slots& slots;
+      XmlDocPtr& document;
+      ~Release() {
+        document.reset();
+        slots.release();
+      }
+    } release{slots, document};
+    return transformation(document.get());
+  });
+}
+
 // Analyses class Index, writes its document when asked, loads the style sheet and hands the
-// transformation to the pool; what fails on the way is recorded in the class.
+// pieces of its page to the pool; what fails on the way is recorded in the class.
 PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_t Index,
                         const std::string& Folder, const ExportOptions& Options,
-                        std::unordered_map<std::string, std::string>& PageOwners,
-                        WorkerPool& Pool) {
+                        std::unordered_map<std::string, std::string>& PageOwners, WorkerPool& Pool,
+                        Slots& slots) {
   PendingClass pending;
   pending.Index = Index;
   const auto cls = System.ClassData(Index);
@@ -71,12 +101,12 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
     pending.Failures.push_back(ExportFailure{kind, Index, pending.Name, std::move(reason)});
   };
 
-  XmlDocPtr document;
+  std::unique_ptr<AnalysisDocumentParts> parts;
   try {
     Analyzer.Clear();
     Analyzer.AddClass(Index);
     Analyzer.Execute();
-    document = BuildAnalysisDocument(System, Analyzer);
+    parts = std::make_unique<AnalysisDocumentParts>(System, Analyzer);
   } catch (const std::exception& e) {
     fail(ExportFailure::Kind::Analysis, std::string("the analysis failed: ") + e.what());
     return pending;
@@ -94,10 +124,11 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
     return pending;
   }
 
+  const int32_t runners = Analyzer.Count();
   if (Options.WriteXml) {
     const std::string path = ExportFilePath(Folder, fileName, ".xml");
     std::string error;
-    if (!WriteFileAtomically(path, XmlDocumentText(document.get()), error)) {
+    if (!WriteFileAtomically(path, XmlDocumentText(parts->Build(1, runners).get()), error)) {
       fail(ExportFailure::Kind::Write, error);
     }
   }
@@ -108,18 +139,106 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
     return pending;
   }
   // The style sheet is loaded anew for every class, here on the calling thread, where its messages
-  // are collected; the worker only transforms.
+  // are collected; the workers only transform.
   std::string error;
-  std::shared_ptr<XsltStyleSheet> style = XsltStyleSheet::Load(Options.StyleSheetPath, error);
+  std::shared_ptr<const XsltStyleSheet> style = XsltStyleSheet::Load(Options.StyleSheetPath, error);
   if (!style) {
     fail(ExportFailure::Kind::Transform, error);
     return pending;
   }
   pending.PagePath = ExportFilePath(Folder, fileName, ".htm");
-  pending.Page = Pool.Submit([style = std::move(style), document = std::move(document)] {
-    return style->Transform(document.get());
+  // A style sheet of another make, which knows nothing of pieces, makes the page of the whole
+  // document.
+  if (!style->DeclaresParameter("part")) {
+    pending.Frame =
+        SubmitInSlot(Pool, slots, parts->Build(1, runners),
+                     [style](const xmlDoc* document) { return style->Transform(document); });
+    pending.Whole = true;
+    return pending;
+  }
+  const int32_t perPiece = std::max(Options.RunnersPerPiece, 1);
+  for (int32_t first = 1; first <= runners; first += perPiece) {
+    XsltParameters parameters{{"part", "rows"}, {"first", std::to_string(first)}};
+    if (parts->WinnerFound()) parameters.emplace_back("winner-result", parts->WinnerResult());
+    XmlDocPtr piece = parts->Build(first, std::min(first + perPiece - 1, runners));
+    pending.Rows.push_back(
+        SubmitInSlot(Pool, slots, std::move(piece),
+                     [style, parameters = std::move(parameters)](const xmlDoc* document) {
+                       return style->TransformToPieces(document, parameters);
+                     }));
+  }
+  pending.Frame = SubmitInSlot(Pool, slots, parts->Build(1, 0), [style](const xmlDoc* document) {
+    return style->Transform(document);
   });
   return pending;
+}
+
+// A page from its pieces: the page made without runners, whose two row lists are empty, and the
+// rows, which go into the first empty tbody (the results) and into the runners' tbody (the
+// splits). The page is written part by part and never held whole.
+struct PageInPieces {
+  bool ok = false;
+  std::string error;
+  std::string frame;
+  size_t resultsAt = 0, splitsAt = 0;  // where the rows go in frame
+  std::vector<std::string> resultRows, splitRows;
+
+  std::vector<std::string_view> Parts() const {
+    std::vector<std::string_view> parts;
+    const std::string_view whole(frame);
+    parts.push_back(whole.substr(0, resultsAt));
+    parts.insert(parts.end(), resultRows.begin(), resultRows.end());
+    parts.push_back(whole.substr(resultsAt, splitsAt - resultsAt));
+    parts.insert(parts.end(), splitRows.begin(), splitRows.end());
+    parts.push_back(whole.substr(splitsAt));
+    return parts;
+  }
+};
+
+// Where the rows go in the page made without runners: just before the end tags of its two empty
+// row lists, each of which it must have exactly once.
+bool FindRowPlaces(PageInPieces& page) {
+  static constexpr std::string_view kResults = "<tbody></tbody>";
+  static constexpr std::string_view kSplits = "<tbody class=\"runners\"></tbody>";
+  static constexpr size_t kEndTag = std::string_view("</tbody>").size();
+  const size_t results = page.frame.find(kResults);
+  const size_t splits = page.frame.find(kSplits);
+  if (results == std::string::npos || splits == std::string::npos || splits < results ||
+      page.frame.find(kResults, results + 1) != std::string::npos ||
+      page.frame.find(kSplits, splits + 1) != std::string::npos) {
+    return false;
+  }
+  page.resultsAt = results + kResults.size() - kEndTag;
+  page.splitsAt = splits + kSplits.size() - kEndTag;
+  return true;
+}
+
+// The page of a class from its pieces once they are all made; the first failure's reason
+// otherwise.
+PageInPieces CollectPage(PendingClass& pending) {
+  PageInPieces page;
+  XsltOutcome frame = pending.Frame.get();
+  page.ok = frame.ok;
+  page.error = std::move(frame.error);
+  page.frame = std::move(frame.output);
+  for (auto& future : pending.Rows) {
+    XsltPiecesOutcome rows = future.get();
+    if (!page.ok) continue;  // every piece is waited for; the first failure is the reason
+    if (!rows.ok || rows.pieces.size() != 2) {
+      page.ok = false;
+      page.error = rows.ok ? "the style sheet made no rows" : rows.error;
+      continue;
+    }
+    page.resultRows.push_back(std::move(rows.pieces[0]));
+    page.splitRows.push_back(std::move(rows.pieces[1]));
+  }
+  if (pending.Whole) {
+    page.resultsAt = page.splitsAt = page.frame.size();
+  } else if (page.ok && !FindRowPlaces(page)) {
+    page.ok = false;
+    page.error = "the style sheet's page has no place for the rows";
+  }
+  return page;
 }
 
 }  // namespace
@@ -142,13 +261,13 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
     if (Observer != nullptr) Observer->ClassStarted(pending.Index, count, pending.Name);
     for (ExportFailure& failure : pending.Failures) fail(std::move(failure));
     if (pending.PagePath.empty()) return;
-    const XsltOutcome page = pending.Page.get();
+    const PageInPieces page = CollectPage(pending);
     if (!page.ok) {
       fail(ExportFailure{ExportFailure::Kind::Transform, pending.Index, pending.Name, page.error});
       return;
     }
     std::string error;
-    if (!WriteFileAtomically(pending.PagePath, page.output, error)) {
+    if (!WriteFileAtomically(pending.PagePath, page.Parts(), error)) {
       fail(ExportFailure{ExportFailure::Kind::Write, pending.Index, pending.Name, error});
     } else if (Observer != nullptr) {
       Observer->PageWritten(pending.PagePath);
@@ -157,14 +276,15 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
 
   const std::shared_ptr<clsVeskAnalyzer> analyzer = System.NewAnalyzer();
   MakeFolderPath(folder);
+  std::optional<Slots> slots;  // declared first: it outlives the pool, whose tasks give slots back
   WorkerPool pool(Options.Threads);
-  // The analysis runs ahead of the transformations by at most one class per worker, which bounds
-  // the documents and pages held at once.
-  const size_t maxPending = pool.Size() + 1;
+  slots.emplace(pool.Size() + 1);
+  // While one class's pieces are made, the next class is analysed and its pieces handed out; the
+  // slots keep the documents in flight to one more than the workers.
   std::deque<PendingClass> pending;
   for (int32_t i = 1; i <= count; ++i) {
-    pending.push_back(StartClass(System, *analyzer, i, folder, Options, pageOwners, pool));
-    while (pending.size() > maxPending) {
+    pending.push_back(StartClass(System, *analyzer, i, folder, Options, pageOwners, pool, *slots));
+    while (pending.size() > 1) {
       finish(pending.front());
       pending.pop_front();
     }

@@ -15,6 +15,9 @@ struct ExportOptions {
   std::string StyleSheetPath;  // read anew for every class
   bool WriteXml = false;       // also write each analysis document as <file name>.xml
   unsigned Threads = 0;        // threads that transform documents into pages; 0: one per core
+  // A class's page is made in pieces of this many runners' rows, each from a document of its own,
+  // so that memory stays bounded however large the class (at least 1).
+  int32_t RunnersPerPiece = 25;
 };
 
 struct ExportFailure {
@@ -52,7 +55,11 @@ std::string ExportFilePath(const std::string& Folder, const std::string& FileNam
 
 // Creates Folder with its missing parents, then exports every class of System into it with one
 // analyzer. Classes are analysed one after the other on the calling thread while a small pool of
-// threads transforms their documents into pages; the observer hears of each class in class order,
+// threads transforms their documents into pages. A style sheet that declares the parameter "part"
+// makes a page in pieces, as Analysis.xsl describes: the page of the document without runners, and
+// the rows of each RunnersPerPiece runners from a document of their own, joined into the bytes the
+// whole document would give; at most one document more than there are threads is in flight. Any
+// other style sheet gets the whole document. The observer hears of each class in class order,
 // start, failures and page together, once the class is done, so that what it sees, the pages and
 // the failures are the same whatever the number of threads. Pages are written whole or not at all;
 // an existing page is replaced. Two classes whose page names differ only in case or not at all

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/Xml.h"
+#include "platform/Xslt.h"
 #include "tools/exporthtml/AnalysisDocument.h"
 #include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/ExportFixture.h"
@@ -179,7 +180,7 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
   std::vector<std::string> order;
   for (const XmlNode& child : root.Children()) {
     if (child.IsElement() && (order.empty() || order.back() != child.LocalName())) {
-      order.push_back(child.LocalName());
+      order.emplace_back(child.LocalName());
     }
   }
   EXPECT_EQ(order, (std::vector<std::string>{"class", "runner", "control", "leg"}));
@@ -446,6 +447,97 @@ TEST(ExportAllClasses, NamesFromTheFileNeverLeaveTheFolderNorBecomeLinksOfASchem
   EXPECT_NE(links.find("href=\"./javascript:alert(document.domain)___x.htm\""), std::string::npos);
   EXPECT_NE(links.find("href=\"./100%25%231%3F.htm\""), std::string::npos);
   EXPECT_NE(links.find("href=\"./__.htm\""), std::string::npos);
+}
+
+// A class of Runners runners on the Spring Cup's course, with times that tie, misses, a runner
+// without a time and names that look like the markup the export cuts pages at.
+std::string ClassOfManyRunners(int runners) {
+  std::string text = "<class name=\"Open\" controls=\"3\" course=\"1\">";
+  for (int i = 1; i <= runners; ++i) {
+    const int extra = (i * 37) % 11;
+    std::string legs;
+    int total = 0;
+    for (int j = 1; j <= 4; ++j) {
+      const int lap = 120 + 30 * j + (i % 5) * 7 + (j == 1 + i % 4 ? extra * 9 : 0);
+      total += lap;
+      legs += "<leg index=\"" + std::to_string(j) + "\" laptime=\"0:" + (lap / 60 < 10 ? "0" : "") +
+              std::to_string(lap / 60) + ":" + (lap % 60 < 10 ? "0" : "") +
+              std::to_string(lap % 60) + "\"/>";
+    }
+    const std::string name = i % 7 == 3 ? "&lt;tbody class=&quot;runners&quot;&gt;&lt;/tbody&gt;"
+                                        : "Runner " + std::to_string(i);
+    const std::string result = i % 9 == 4
+                                   ? "DNF"
+                                   : "0:" + std::to_string(total / 60) + ":" +
+                                         (total % 60 < 10 ? "0" : "") + std::to_string(total % 60);
+    text += "<runner name=\"" + name + "\" result=\"" + result + "\">" + legs + "</runner>";
+  }
+  return text + "</class>";
+}
+
+// However a class is cut into pieces, its page is the one the whole document makes.
+TEST(ExportAllClasses, APageMadeInPiecesIsThePageOfTheWholeDocument) {
+  std::string lapFile = testing::kSpringCup;
+  lapFile.insert(lapFile.find("</classes>"), ClassOfManyRunners(23));
+  auto system = clsVeskSystem::Create();
+  ASSERT_TRUE(system->FileControl()->LoadLapFile("many.tvx", VESK_FILETYPE_AUTODETECT,
+                                                 VESK_LOADMODE_NORMAL, lapFile))
+      << system->ErrorComment();
+  ASSERT_EQ(system->ClassCount(), 3);
+  std::vector<std::string> whole;
+  auto analyzer = system->NewAnalyzer();
+  for (int32_t i = 1; i <= system->ClassCount(); ++i) {
+    analyzer->Clear();
+    analyzer->AddClass(i);
+    analyzer->Execute();
+    const XsltOutcome page =
+        TransformWithStyleSheet(kStyleSheet, BuildAnalysisDocument(*system, *analyzer).get());
+    ASSERT_TRUE(page.ok) << page.error;
+    whole.push_back(page.output);
+  }
+  ASSERT_NE(whole[2].find("id=\"r-23\""), std::string::npos);
+  for (const int32_t perPiece : {1, 4, 23, 1000}) {
+    TempFolder temp;
+    ExportOptions options;
+    options.StyleSheetPath = kStyleSheet;
+    options.Threads = 2;
+    options.RunnersPerPiece = perPiece;
+    ASSERT_TRUE(ExportAllClasses(*system, temp.Path(), options).empty());
+    EXPECT_EQ(ReadText(temp.Path("h21.htm")), whole[0]) << perPiece;
+    EXPECT_EQ(ReadText(temp.Path("d21.htm")), whole[1]) << perPiece;
+    EXPECT_EQ(ReadText(temp.Path("open.htm")), whole[2]) << perPiece;
+  }
+}
+
+// A style sheet that knows nothing of pieces makes its page from the whole document; one that
+// takes the part parameter but gives the rows no place fails the class, writing nothing.
+TEST(ExportAllClasses, StyleSheetsOfOtherMakesGetTheWholeDocument) {
+  auto system = LoadSpringCup();
+  TempFolder temp;
+  const auto styleSheet = [&](const char* name, const char* parameter) {
+    return temp.Write(name, std::string(R"(<xsl:stylesheet version="1.0"
+        xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+      <xsl:output method="html"/>)") +
+                                parameter + R"(
+      <xsl:template match="/"><html><body><table><tbody>
+        <xsl:for-each select="*/runner"><tr><td><xsl:value-of select="@runner-name"/></td></tr>
+        </xsl:for-each></tbody></table></body></html></xsl:template>
+    </xsl:stylesheet>)");
+  };
+  ExportOptions options;
+  options.StyleSheetPath = styleSheet("plain.xsl", "");
+  options.RunnersPerPiece = 1;
+  EXPECT_TRUE(ExportAllClasses(*system, temp.Path("plain"), options).empty());
+  EXPECT_NE(ReadText(temp.Path("plain/h21.htm")).find("<tr><td>Bert Berg</td></tr>"),
+            std::string::npos);
+
+  options.StyleSheetPath = styleSheet("parts.xsl", R"(<xsl:param name="part"/>)");
+  const auto failures = ExportAllClasses(*system, temp.Path("parts"), options);
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0].What, ExportFailure::Kind::Transform);
+  EXPECT_NE(failures[0].Reason.find("the style sheet made no rows"), std::string::npos)
+      << failures[0].Reason;
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("parts/h21.htm")));
 }
 
 TEST(ExportAllClasses, AsManyThreadsAsYouLikeGiveWhatOneThreadGives) {
