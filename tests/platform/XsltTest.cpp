@@ -42,6 +42,35 @@ TEST_F(XsltTest, TransformsIntoHtml) {
   EXPECT_NE(outcome.output.find("<h1>Spring Cup 山</h1>"), std::string::npos) << outcome.output;
 }
 
+// Parameters reach the style sheet as the texts they are, never as expressions; pieces are the
+// children of each top-level element, written as a whole page writes them; document('') is the
+// style sheet as it was loaded, even once its file has changed.
+TEST_F(XsltTest, ParametersPiecesAndTheStyleSheetItself) {
+  const auto input = ParseXmlText("<r/>");
+  const std::string path = StyleSheet(
+      "pieces.xsl",
+      "<xsl:output method=\"html\" encoding=\"UTF-8\"/><xsl:param name=\"p\" select=\"'none'\"/>"
+      "<xsl:template match=\"/\"><a><b><xsl:value-of select=\"$p\"/></b><i>&#233;&lt;</i></a>"
+      "<c/><d><xsl:value-of select=\"count(document('')//xsl:template)\"/></d></xsl:template>");
+  std::string error;
+  const auto style = XsltStyleSheet::Load(path, error);
+  ASSERT_TRUE(style) << error;
+  EXPECT_TRUE(style->DeclaresParameter("p"));
+  EXPECT_FALSE(style->DeclaresParameter("q"));
+  std::ofstream(path) << "<gone/>";
+
+  const std::string hostile = "') or true() or ('\"";
+  const XsltPiecesOutcome pieces = style->TransformToPieces(input.document.get(), {{"p", hostile}});
+  ASSERT_TRUE(pieces.ok) << pieces.error;
+  EXPECT_EQ(pieces.pieces,
+            (std::vector<std::string>{
+                "<b>" + std::string("') or true() or ('\"") + "</b><i>é&lt;</i>", "", "1"}));
+  const XsltOutcome whole = style->Transform(input.document.get());
+  ASSERT_TRUE(whole.ok) << whole.error;
+  EXPECT_NE(whole.output.find("<a><b>none</b><i>é&lt;</i></a><c></c><d>1</d>"), std::string::npos)
+      << whole.output;
+}
+
 TEST_F(XsltTest, RefusesWritesAndReportsBadSheets) {
   const auto input = ParseXmlText("<r/>");
   const std::string target = (folder_ / "written.txt").string();
