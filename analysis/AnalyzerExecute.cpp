@@ -64,12 +64,35 @@ void StoreThenWork(size_t rows, S&& Store, W&& Work) {
   }
 }
 
+// Fills the leg columns' entries with the rows of leg l for which Takes(at) holds, keyed by
+// Key(at), in row order; at is the rows' place in the columns.
+template <class T, class K>
+void CollectRows(LegColumns& c, int32_t l, T&& Takes, K&& Key) {
+  c.entries.resize(c.rows);
+  size_t taken = 0;
+  for (size_t r = 0, at = c.At(l, 0); r < c.rows; ++r, ++at) {
+    if (Takes(at)) c.entries[taken++] = {OrderedKeyBits(Key(at)), static_cast<int32_t>(r)};
+  }
+  c.entries.resize(taken);
+}
+
 // Ranks the sorted entries of leg l into Ranks, by row.
 void StoreRanks(const std::vector<RankEntry>& sorted, const LegColumns& c, int32_t l,
                 std::vector<int32_t>& ranks) {
   ForEachCompetitionRank(sorted, [&](const RankEntry& entry, int32_t rankOrder) {
     ranks[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
   });
+}
+
+// Ranks the entries of leg l in the order of a sorted ranking merged with more sorted entries,
+// which were added to the ranking after its own, into Ranks, by row.
+void StoreMergedRanks(const RankEntry* ranked, size_t rankedCount,
+                      const std::vector<RankEntry>& more, const LegColumns& c, int32_t l,
+                      std::vector<int32_t>& ranks) {
+  ForEachMergedCompetitionRank(ranked, rankedCount, more.data(), more.size(),
+                               [&](const RankEntry& entry, int32_t rank) {
+                                 ranks[c.At(l, static_cast<size_t>(entry.item))] = rank;
+                               });
 }
 
 }  // namespace
@@ -152,14 +175,10 @@ void clsVeskAnalyzerImpl::RankLaps(int32_t legs) {
   LegColumns& c = columns_;
   c.lapOrder.clear();
   for (int32_t l = 1; l <= legs; ++l) {
-    c.entries.clear();
-    for (size_t r = 0; r < c.rows; ++r) {
-      const size_t at = c.At(l, r);
-      c.lapRank[at] = 0;
-      if (c.flags[at] & LegColumns::kValidLap) {
-        c.entries.push_back({OrderedKeyBits(c.lapTime[at]), static_cast<int32_t>(r)});
-      }
-    }
+    std::fill_n(c.lapRank.begin() + c.At(l, 0), c.rows, 0);
+    CollectRows(
+        c, l, [&](size_t at) { return (c.flags[at] & LegColumns::kValidLap) != 0; },
+        [&](size_t at) { return c.lapTime[at]; });
     c.sorter.SortNewestFirst(c.entries);
     c.lapBegin[l] = c.lapOrder.size();
     c.lapOrder.insert(c.lapOrder.end(), c.entries.begin(), c.entries.end());
@@ -178,15 +197,12 @@ void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
   LegColumns& c = columns_;
   c.splitOrder.clear();
   for (int32_t l = 1; l <= legs; ++l) {
-    c.entries.clear();
-    for (size_t r = 0; r < c.rows; ++r) {
-      // A split at a skipped control (-1) is valid but has no time to rank.
-      const size_t at = c.At(l, r);
-      c.splitRank[at] = 0;
-      if ((c.flags[at] & LegColumns::kValidSplit) && c.splitTime[at] > 0) {
-        c.entries.push_back({OrderedKeyBits(c.splitTime[at]), static_cast<int32_t>(r)});
-      }
-    }
+    std::fill_n(c.splitRank.begin() + c.At(l, 0), c.rows, 0);
+    // A split at a skipped control (-1) is valid but has no time to rank.
+    CollectRows(
+        c, l,
+        [&](size_t at) { return (c.flags[at] & LegColumns::kValidSplit) && c.splitTime[at] > 0; },
+        [&](size_t at) { return c.splitTime[at]; });
     c.sorter.SortNewestFirst(c.entries);
     c.splitBegin[l] = c.splitOrder.size();
     c.splitOrder.insert(c.splitOrder.end(), c.entries.begin(), c.entries.end());
@@ -212,11 +228,12 @@ void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t begin, size_t end, int32_
 // Spreads the lap time of every span over its legs. True when the record has a span.
 bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
   const float* legLength = General().legLength_.data();
+  const LegColumns& c = columns_;
   Record& a = *rows_[r];
   bool spans = false;
   for (int32_t l = 1; l <= legs; ++l) {
     if (a.legs_[l].isValidLapTime) {
-      a.legs_[l].modifiedLapTime = a.LapTime(l);
+      a.legs_[l].modifiedLapTime = c.lapTime[c.At(l, r)];
     } else if (a.legs_[l].totalLapTo == l) {
       // The last leg of a span: its lap time covers legs s..l and is spread over them in
       // proportion to their shares, or evenly when the shares are all 0.
@@ -224,7 +241,7 @@ bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
       const int32_t s = a.legs_[l].totalLapFrom;
       float weight = 0;
       for (int32_t j = s; j <= l; ++j) weight = weight + legLength[j];
-      const TimeValue lap = a.LapTime(l);
+      const TimeValue lap = c.lapTime[c.At(l, r)];
       for (int32_t k = s; k <= l; ++k) {
         a.legs_[k].modifiedLapTime =
             weight == 0 ? lap / (l - s + 1)
@@ -267,9 +284,7 @@ void clsVeskAnalyzerImpl::RankModifiedLaps(int32_t legs) {
     c.sorter.SortNewestFirst(c.entries);
     const auto [first, last] =
         PositiveKeys(c.lapOrder.data() + c.lapBegin[l], c.lapOrder.data() + c.lapBegin[l + 1]);
-    MergeNewestFirst(first, static_cast<size_t>(last - first), c.entries.data(), c.entries.size(),
-                     c.merged);
-    StoreRanks(c.merged, c, l, c.modifiedLapRank);
+    StoreMergedRanks(first, static_cast<size_t>(last - first), c.entries, c, l, c.modifiedLapRank);
   }
 }
 
@@ -302,9 +317,8 @@ void clsVeskAnalyzerImpl::RankModifiedSplits(int32_t legs) {
         c.flags[at] |= LegColumns::kModifiedSplitWritten;
       }
       c.sorter.SortNewestFirst(c.entries);
-      MergeNewestFirst(c.splitOrder.data() + c.splitBegin[l], c.splitBegin[l + 1] - c.splitBegin[l],
-                       c.entries.data(), c.entries.size(), c.merged);
-      StoreRanks(c.merged, c, l, c.modifiedSplitRank);
+      StoreMergedRanks(c.splitOrder.data() + c.splitBegin[l], c.splitBegin[l + 1] - c.splitBegin[l],
+                       c.entries, c, l, c.modifiedSplitRank);
     }
   } catch (const VeskError&) {
     StoreModifiedTimes(0, c.rows, legs, true);
@@ -337,12 +351,14 @@ void clsVeskAnalyzerImpl::StoreModifiedTimes(size_t begin, size_t end, int32_t l
   });
 }
 
-void clsVeskAnalyzerImpl::EstimateMistakes(Record& a, int32_t legs) {
+void clsVeskAnalyzerImpl::EstimateMistakes(size_t r, int32_t legs) {
   const clsVeskAnalyzedGeneralDataImpl& general = General();
   const TimeValue* upperLap = general.upperLapAverage_.data();
   const TimeValue upperTotal = general.upperLapTotal_;
+  const LegColumns& c = columns_;
+  Record& a = *rows_[r];
   for (int32_t l = 1; l <= legs; ++l) {
-    const TimeValue lap = a.LapTime(l);
+    const TimeValue lap = c.lapTime[c.At(l, r)];
     float relative = 0;
     if (lap > 0 && a.legs_[l].isValidLapTime) {
       const TimeValue upper = upperLap[l];
@@ -373,8 +389,9 @@ void clsVeskAnalyzerImpl::EstimateMistakes(Record& a, int32_t legs) {
   TimeValue lapSum = 0;
   for (int32_t l = 1; l <= legs; ++l) {
     TimeValue miss = 0;
+    const TimeValue lap = c.lapTime[c.At(l, r)];
     if (a.legs_[l].isValidLapTime) {
-      miss = CheckedNumber(a.LapTime(l) - cruise * upperLap[l], "miss time");
+      miss = CheckedNumber(lap - cruise * upperLap[l], "miss time");
       a.legs_[l].missTime = miss;
     } else if (a.legs_[l].totalLapTo == l) {
       // The whole span's loss is booked on its last leg.
@@ -385,7 +402,7 @@ void clsVeskAnalyzerImpl::EstimateMistakes(Record& a, int32_t legs) {
         }
       }
       a.legs_[l].missTime = miss;
-    } else if (a.LapTime(l) == kTimeSkip) {
+    } else if (lap == kTimeSkip) {
       a.legs_[l].missTime = kTimeSkip;
     } else {
       a.legs_[l].missTime = -10;
@@ -444,7 +461,7 @@ void clsVeskAnalyzer::Execute() {
   StoreThenWork(
       rows, [&](size_t begin, size_t end) { d.StoreModifiedTimes(begin, end, legs, spans); },
       [&](size_t begin, size_t end) {
-        for (size_t r = begin; r < end; ++r) d.EstimateMistakes(*d.rows_[r], legs);
+        for (size_t r = begin; r < end; ++r) d.EstimateMistakes(r, legs);
       });
 
   d.full_ = d.selected_;

@@ -61,7 +61,6 @@ struct LegColumns {
   // Working space of the sorts.
   std::vector<RankEntry> entries;
   FlatRankSorter sorter;
-  std::vector<RankEntry> merged;
 };
 
 }  // namespace vesk

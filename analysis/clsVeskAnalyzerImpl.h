@@ -39,9 +39,10 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
   void StoreModifiedTimes(size_t begin, size_t end, int32_t legs, bool spans);
   // Copies the modified times of rows [begin, end) into the leg columns.
   void GatherModifiedTimes(size_t begin, size_t end, int32_t legs);
-  // The passes over the records, record by record.
+  // The passes over the records, record by record (row r); they read the lap times out of the
+  // columns.
   bool ModifyLapTimes(size_t r, int32_t legs);
-  void EstimateMistakes(clsVeskAnalyzedRunnerDataImpl& a, int32_t legs);
+  void EstimateMistakes(size_t r, int32_t legs);
   void ExtraAnalyzeRecords(int32_t legs);
 
   clsVeskAnalyzedGeneralDataImpl& General() { return ImplOf(*generalData_); }

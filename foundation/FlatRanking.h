@@ -56,9 +56,28 @@ void ForEachCompetitionRank(const std::vector<RankEntry>& Sorted, F&& Visit) {
   }
 }
 
-// Merges two lists sorted by SortNewestFirst whose items are positions of addition to one sorter
-// (a later item was added later): the result is the order of the sorter that got both.
-void MergeNewestFirst(const RankEntry* First, size_t FirstCount, const RankEntry* Second,
-                      size_t SecondCount, std::vector<RankEntry>& Merged);
+// Calls Visit(entry, rank) for the entries of two lists sorted by SortNewestFirst whose items are
+// positions of addition to one sorter (a later item was added later), in the order of the sorter
+// that got both and with the competition ranks of that order, without building the merged list.
+template <class F>
+void ForEachMergedCompetitionRank(const RankEntry* First, size_t FirstCount,
+                                  const RankEntry* Second, size_t SecondCount, F&& Visit) {
+  const RankEntry* const firstEnd = First + FirstCount;
+  const RankEntry* const secondEnd = Second + SecondCount;
+  int32_t position = 0;
+  int32_t rank = 0;
+  uint64_t previous = 0;
+  while (First != firstEnd || Second != secondEnd) {
+    // An entry of the second list goes first when its key is smaller, or equal and added later.
+    const bool second =
+        Second != secondEnd && (First == firstEnd || Second->key < First->key ||
+                                (Second->key == First->key && Second->item > First->item));
+    const RankEntry& entry = second ? *Second++ : *First++;
+    ++position;
+    if (position == 1 || entry.key != previous) rank = position;
+    previous = entry.key;
+    Visit(entry, rank);
+  }
+}
 
 }  // namespace vesk
