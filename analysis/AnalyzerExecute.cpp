@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "analysis/AnalysisHelpers.h"
 #include "analysis/BestShareCruiseSpeed.h"
@@ -76,8 +78,17 @@ void CollectRows(LegColumns& c, int32_t l, T&& Takes, K&& Key) {
   c.entries.resize(taken);
 }
 
+// Sorts the collected entries into Order from position next on, where the ranking of the leg is
+// kept, and moves next past them; returns the sorted entries.
+std::span<const RankEntry> SortInto(LegColumns& c, std::vector<RankEntry>& order, size_t& next) {
+  RankEntry* sorted = order.data() + next;
+  c.sorter.SortNewestFirst(c.entries, sorted);
+  next += c.entries.size();
+  return {sorted, c.entries.size()};
+}
+
 // Ranks the sorted entries of leg l into Ranks, by row.
-void StoreRanks(const std::vector<RankEntry>& sorted, const LegColumns& c, int32_t l,
+void StoreRanks(std::span<const RankEntry> sorted, const LegColumns& c, int32_t l,
                 std::vector<int32_t>& ranks) {
   ForEachCompetitionRank(sorted, [&](const RankEntry& entry, int32_t rankOrder) {
     ranks[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
@@ -173,29 +184,28 @@ void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
 void clsVeskAnalyzerImpl::RankLaps(int32_t legs) {
   clsVeskAnalyzedGeneralDataImpl& general = General();
   LegColumns& c = columns_;
-  c.lapOrder.clear();
+  size_t next = 0;
   for (int32_t l = 1; l <= legs; ++l) {
     std::fill_n(c.lapRank.begin() + c.At(l, 0), c.rows, 0);
     CollectRows(
         c, l, [&](size_t at) { return (c.flags[at] & LegColumns::kValidLap) != 0; },
         [&](size_t at) { return c.lapTime[at]; });
-    c.sorter.SortNewestFirst(c.entries);
-    c.lapBegin[l] = c.lapOrder.size();
-    c.lapOrder.insert(c.lapOrder.end(), c.entries.begin(), c.entries.end());
-    StoreRanks(c.entries, c, l, c.lapRank);
+    c.lapBegin[l] = next;
+    const std::span<const RankEntry> sorted = SortInto(c, c.lapOrder, next);
+    StoreRanks(sorted, c, l, c.lapRank);
     const size_t upper =
-        std::min<size_t>(c.entries.size(), clsVeskAnalyzedGeneralData::kUpperLapRanks);
+        std::min<size_t>(sorted.size(), clsVeskAnalyzedGeneralData::kUpperLapRanks);
     for (size_t k = 0; k < upper; ++k) {
       general.SetUpperLapObject(l, static_cast<int32_t>(k + 1),
-                                selected_[static_cast<size_t>(c.entries[k].item)]);
+                                selected_[static_cast<size_t>(sorted[k].item)]);
     }
   }
-  c.lapBegin[static_cast<size_t>(legs) + 1] = c.lapOrder.size();
+  c.lapBegin[static_cast<size_t>(legs) + 1] = next;
 }
 
 void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
   LegColumns& c = columns_;
-  c.splitOrder.clear();
+  size_t next = 0;
   for (int32_t l = 1; l <= legs; ++l) {
     std::fill_n(c.splitRank.begin() + c.At(l, 0), c.rows, 0);
     // A split at a skipped control (-1) is valid but has no time to rank.
@@ -203,12 +213,10 @@ void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
         c, l,
         [&](size_t at) { return (c.flags[at] & LegColumns::kValidSplit) && c.splitTime[at] > 0; },
         [&](size_t at) { return c.splitTime[at]; });
-    c.sorter.SortNewestFirst(c.entries);
-    c.splitBegin[l] = c.splitOrder.size();
-    c.splitOrder.insert(c.splitOrder.end(), c.entries.begin(), c.entries.end());
-    StoreRanks(c.entries, c, l, c.splitRank);
+    c.splitBegin[l] = next;
+    StoreRanks(SortInto(c, c.splitOrder, next), c, l, c.splitRank);
   }
-  c.splitBegin[static_cast<size_t>(legs) + 1] = c.splitOrder.size();
+  c.splitBegin[static_cast<size_t>(legs) + 1] = next;
 }
 
 void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t begin, size_t end, int32_t legs) {

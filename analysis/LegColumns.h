@@ -30,6 +30,9 @@ struct LegColumns {
     splitRank.resize(size);
     modifiedLapRank.resize(size);
     modifiedSplitRank.resize(size);
+    // Room for every row on every leg, so that the rankings are sorted straight into place.
+    lapOrder.resize(static_cast<size_t>(Legs) * Rows);
+    splitOrder.resize(static_cast<size_t>(Legs) * Rows);
     lapBegin.assign(static_cast<size_t>(Legs) + 2, 0);
     splitBegin.assign(static_cast<size_t>(Legs) + 2, 0);
   }
@@ -53,7 +56,7 @@ struct LegColumns {
   std::vector<int32_t> modifiedLapRank;
   std::vector<int32_t> modifiedSplitRank;
   // The sorted lap and split rankings of every leg, one after the other: leg l's entries are
-  // [lapBegin[l], lapBegin[l + 1]).
+  // [lapBegin[l], lapBegin[l + 1]); the room after the last leg's is unused.
   std::vector<RankEntry> lapOrder;
   std::vector<size_t> lapBegin;
   std::vector<RankEntry> splitOrder;

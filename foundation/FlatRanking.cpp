@@ -68,10 +68,16 @@ void FlatRankSorter::RadixSort(RankEntry* First, RankEntry* Last, RankEntry* Buf
 }
 
 void FlatRankSorter::SortNewestFirst(std::vector<RankEntry>& Entries) {
+  scratch_.resize(Entries.size());
+  SortNewestFirst(Entries, scratch_.data());
+  Entries.swap(scratch_);
+}
+
+void FlatRankSorter::SortNewestFirst(std::span<const RankEntry> Entries, RankEntry* Sorted) {
   const size_t n = Entries.size();
   if (n <= kInsertionSortLimit) {
-    std::reverse(Entries.begin(), Entries.end());
-    InsertionSort(Entries.data(), Entries.data() + n);
+    std::reverse_copy(Entries.begin(), Entries.end(), Sorted);
+    InsertionSort(Sorted, Sorted + n);
     return;
   }
   uint64_t low = Entries[0].key;
@@ -81,7 +87,7 @@ void FlatRankSorter::SortNewestFirst(std::vector<RankEntry>& Entries) {
     high = std::max(high, e.key);
   }
   if (low == high) {
-    std::reverse(Entries.begin(), Entries.end());
+    std::reverse_copy(Entries.begin(), Entries.end(), Sorted);
     return;
   }
   // One stable pass spreads the entries, read backwards so that equal keys come newest first,
@@ -100,16 +106,15 @@ void FlatRankSorter::SortNewestFirst(std::vector<RankEntry>& Entries) {
     count = offset;
     offset += size;
   }
-  scratch_.resize(n);
-  for (size_t i = n; i-- > 0;) scratch_[counts_[(Entries[i].key - low) >> shift]++] = Entries[i];
-  Entries.swap(scratch_);
+  for (size_t i = n; i-- > 0;) Sorted[counts_[(Entries[i].key - low) >> shift]++] = Entries[i];
   // counts_[b] is now the end of bucket b.
   size_t begin = 0;
   for (const uint32_t end : counts_) {
     if (end - begin > kInsertionSortLimit) {
-      RadixSort(Entries.data() + begin, Entries.data() + end, scratch_.data());
+      if (radixBuffer_.size() < end - begin) radixBuffer_.resize(end - begin);
+      RadixSort(Sorted + begin, Sorted + end, radixBuffer_.data());
     } else if (end - begin > 1) {
-      InsertionSort(Entries.data() + begin, Entries.data() + end);
+      InsertionSort(Sorted + begin, Sorted + end);
     }
     begin = end;
   }
