@@ -7,6 +7,7 @@
 
 #include "analysis/AnalysisHelpers.h"
 #include "analysis/BestShareCruiseSpeed.h"
+#include "analysis/RecordPrefetch.h"
 #include "analysis/clsVeskAnalyzerImpl.h"
 
 namespace vesk {
@@ -74,8 +75,10 @@ void clsVeskAnalyzerImpl::ExtraAnalyzeRecords(int32_t legs) {
 
   const double runners = static_cast<double>(full_.size());
   std::vector<LegSpread> spreads(static_cast<size_t>(legs) + 1);
-  for (const RecordPtr& record : full_) {
-    Record& a = ImplOf(*record);
+  for (size_t i = 0; i < full_.size(); ++i) {
+    Record& a = ImplOf(*full_[i]);
+    if (i + 2 < full_.size()) PrefetchRecord(ImplOf(*full_[i + 2]));
+    if (i + 1 < full_.size()) PrefetchAllLegs(ImplOf(*full_[i + 1]));
     a.firstHalfCruiseSpeed_ =
         BestShareCruiseSpeed(a, general, 1, firstEnd, 0.2, columns_.entries, columns_.sorter);
     a.secondHalfCruiseSpeed_ =
