@@ -19,6 +19,7 @@
 #include "analysis/BestShareCruiseSpeed.h"
 #include "analysis/clsVeskAnalyzerImpl.h"
 #include "foundation/FlatRanking.h"
+#include "objectmodel/clsVeskSystemImpl.h"
 #include "time/TimeText.h"
 
 namespace vesk {
@@ -80,7 +81,7 @@ void CollectRows(LegColumns& c, int32_t l, T&& Takes, K&& Key) {
 
 // Sorts the collected entries into Order from position next on, where the ranking of the leg is
 // kept, and moves next past them; returns the sorted entries.
-std::span<const RankEntry> SortInto(LegColumns& c, std::vector<RankEntry>& order, size_t& next) {
+std::span<const RankEntry> SortInto(LegColumns& c, Column<RankEntry>& order, size_t& next) {
   RankEntry* sorted = order.data() + next;
   c.sorter.SortNewestFirst(c.entries, sorted);
   next += c.entries.size();
@@ -89,7 +90,7 @@ std::span<const RankEntry> SortInto(LegColumns& c, std::vector<RankEntry>& order
 
 // Ranks the sorted entries of leg l into Ranks, by row.
 void StoreRanks(std::span<const RankEntry> sorted, const LegColumns& c, int32_t l,
-                std::vector<int32_t>& ranks) {
+                Column<int32_t>& ranks) {
   ForEachCompetitionRank(sorted, [&](const RankEntry& entry, int32_t rankOrder) {
     ranks[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
   });
@@ -99,7 +100,7 @@ void StoreRanks(std::span<const RankEntry> sorted, const LegColumns& c, int32_t 
 // which were added to the ranking after its own, into Ranks, by row.
 void StoreMergedRanks(const RankEntry* ranked, size_t rankedCount,
                       const std::vector<RankEntry>& more, const LegColumns& c, int32_t l,
-                      std::vector<int32_t>& ranks) {
+                      Column<int32_t>& ranks) {
   ForEachMergedCompetitionRank(ranked, rankedCount, more.data(), more.size(),
                                [&](const RankEntry& entry, int32_t rank) {
                                  ranks[c.At(l, static_cast<size_t>(entry.item))] = rank;
@@ -107,6 +108,17 @@ void StoreMergedRanks(const RankEntry* ranked, size_t rankedCount,
 }
 
 }  // namespace
+
+void clsVeskAnalyzerImpl::AttachWorkspace() {
+  const std::shared_ptr<clsVeskSystem> system = system_.lock();
+  if (!system) {
+    if (!workspace_) workspace_ = std::make_shared<LegColumns>();
+    return;
+  }
+  std::shared_ptr<void>& shared = ImplOf(*system).analysisWorkspace_;
+  if (!shared) shared = std::make_shared<LegColumns>();
+  workspace_ = std::static_pointer_cast<LegColumns>(shared);
+}
 
 void clsVeskAnalyzerImpl::CheckRecordLegs(int32_t LegCount, const char* operation) const {
   if (LegCount > clsVeskRunnerData::kMaxLegCount) {
@@ -125,13 +137,13 @@ void clsVeskAnalyzerImpl::CheckRecordLegs(int32_t LegCount, const char* operatio
 }
 
 void clsVeskAnalyzerImpl::RankResults() {
-  std::vector<RankEntry>& entries = columns_.entries;
+  std::vector<RankEntry>& entries = Columns().entries;
   entries.clear();
   for (size_t i = 0; i < full_.size(); ++i) {
     const double key = full_[i]->OtherData()->ResultSortKey();
     entries.push_back({OrderedKeyBits(key), static_cast<int32_t>(i)});
   }
-  columns_.sorter.SortNewestFirst(entries);
+  Columns().sorter.SortNewestFirst(entries);
   std::vector<RecordPtr> ordered;
   ordered.reserve(full_.size());
   ForEachCompetitionRank(entries, [&](const RankEntry& entry, int32_t rankOrder) {
@@ -163,7 +175,7 @@ void clsVeskAnalyzerImpl::RankResults() {
 void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
   rows_.clear();
   for (const RecordPtr& record : selected_) rows_.push_back(&ImplOf(*record));
-  LegColumns& c = columns_;
+  LegColumns& c = Columns();
   c.Resize(legs, rows_.size());
   ForEachRowBlock(0, rows_.size(), [&](size_t begin, size_t end) {
     for (int32_t l = 1; l <= legs; ++l) {
@@ -183,7 +195,7 @@ void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
 
 void clsVeskAnalyzerImpl::RankLaps(int32_t legs) {
   clsVeskAnalyzedGeneralDataImpl& general = General();
-  LegColumns& c = columns_;
+  LegColumns& c = Columns();
   size_t next = 0;
   for (int32_t l = 1; l <= legs; ++l) {
     std::fill_n(c.lapRank.begin() + c.At(l, 0), c.rows, 0);
@@ -204,7 +216,7 @@ void clsVeskAnalyzerImpl::RankLaps(int32_t legs) {
 }
 
 void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
-  LegColumns& c = columns_;
+  LegColumns& c = Columns();
   size_t next = 0;
   for (int32_t l = 1; l <= legs; ++l) {
     std::fill_n(c.splitRank.begin() + c.At(l, 0), c.rows, 0);
@@ -220,7 +232,7 @@ void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
 }
 
 void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t begin, size_t end, int32_t legs) {
-  const LegColumns& c = columns_;
+  const LegColumns& c = Columns();
   ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
     for (int32_t l = 1; l <= legs; ++l) {
       for (size_t r = blockBegin; r < blockEnd; ++r) {
@@ -236,7 +248,7 @@ void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t begin, size_t end, int32_
 // Spreads the lap time of every span over its legs. True when the record has a span.
 bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
   const float* legLength = General().legLength_.data();
-  const LegColumns& c = columns_;
+  const LegColumns& c = Columns();
   Record& a = *rows_[r];
   bool spans = false;
   for (int32_t l = 1; l <= legs; ++l) {
@@ -262,7 +274,7 @@ bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
 
 // Copies the modified times of rows [begin, end) into the leg columns for their rankings.
 void clsVeskAnalyzerImpl::GatherModifiedTimes(size_t begin, size_t end, int32_t legs) {
-  LegColumns& c = columns_;
+  LegColumns& c = Columns();
   ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
     for (int32_t l = 1; l <= legs; ++l) {
       for (size_t r = blockBegin; r < blockEnd; ++r) {
@@ -279,7 +291,7 @@ void clsVeskAnalyzerImpl::GatherModifiedTimes(size_t begin, size_t end, int32_t 
 // ranking of a leg is that of its lap times above 0, merged with the estimated parts of spans and
 // whatever other positive modified lap times the records hold.
 void clsVeskAnalyzerImpl::RankModifiedLaps(int32_t legs) {
-  LegColumns& c = columns_;
+  LegColumns& c = Columns();
   for (int32_t l = 1; l <= legs; ++l) {
     c.entries.clear();
     for (size_t r = 0; r < c.rows; ++r) {
@@ -301,7 +313,7 @@ void clsVeskAnalyzerImpl::RankModifiedLaps(int32_t legs) {
 // When a sum overflows, the values of the legs before, and of the records before on this leg, are
 // stored as they would be had the legs been done one at a time.
 void clsVeskAnalyzerImpl::RankModifiedSplits(int32_t legs) {
-  LegColumns& c = columns_;
+  LegColumns& c = Columns();
   for (int32_t l = 1; l <= legs; ++l) {
     for (size_t r = 0; r < c.rows; ++r) c.modifiedSplitRank[c.At(l, r)] = 0;
   }
@@ -337,7 +349,7 @@ void clsVeskAnalyzerImpl::RankModifiedSplits(int32_t legs) {
 // Stores the modified ranks and split times of row r: those of the rankings when the set has
 // spans, else the lap and split ranks and split times themselves.
 void clsVeskAnalyzerImpl::StoreModifiedTimes(size_t begin, size_t end, int32_t legs, bool spans) {
-  const LegColumns& c = columns_;
+  const LegColumns& c = Columns();
   ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
     for (int32_t l = 1; l <= legs; ++l) {
       for (size_t r = blockBegin; r < blockEnd; ++r) {
@@ -363,7 +375,7 @@ void clsVeskAnalyzerImpl::EstimateMistakes(size_t r, int32_t legs) {
   const clsVeskAnalyzedGeneralDataImpl& general = General();
   const TimeValue* upperLap = general.upperLapAverage_.data();
   const TimeValue upperTotal = general.upperLapTotal_;
-  const LegColumns& c = columns_;
+  const LegColumns& c = Columns();
   Record& a = *rows_[r];
   for (int32_t l = 1; l <= legs; ++l) {
     const TimeValue lap = c.lapTime[c.At(l, r)];
@@ -389,7 +401,7 @@ void clsVeskAnalyzerImpl::EstimateMistakes(size_t r, int32_t legs) {
                              : 0;
 
   a.cruiseSpeed_ =
-      BestShareCruiseSpeed(a, general, 1, legs, 0.5, columns_.entries, columns_.sorter);
+      BestShareCruiseSpeed(a, general, 1, legs, 0.5, Columns().entries, Columns().sorter);
 
   // Miss times against the runner's own pace, read back as stored.
   const double cruise = a.cruiseSpeed_;
@@ -433,6 +445,7 @@ void clsVeskAnalyzer::Execute() {
   clsVeskAnalyzerImpl& d = ImplOf(*this);
   const int32_t legs = ControlCount < 0 ? 0 : ControlCount + 1;
   d.CheckRecordLegs(legs, "Execute");
+  d.AttachWorkspace();
   d.executed_ = false;
 
   const std::shared_ptr<clsVeskAnalyzedGeneralDataImpl> general =
@@ -450,7 +463,7 @@ void clsVeskAnalyzer::Execute() {
     general->CalcUpperLapAverage();
   } catch (const VeskError&) {
     // The lap ranks are stored; the split ranks are not made yet.
-    std::fill(d.columns_.splitRank.begin(), d.columns_.splitRank.end(), 0);
+    std::fill(d.Columns().splitRank.begin(), d.Columns().splitRank.end(), 0);
     d.StoreLapAndSplitRanks(0, rows, legs);
     throw;
   }

@@ -1,9 +1,9 @@
 // The private state of an analysis data set (clsVeskAnalyzer): the root and contents log it shares
 // in kind with result sets (DataSetState), the selected and full sets of records, the per-leg
 // values and the executed flag, and the passes of the analysis (AnalyzerExecute.cpp) with their
-// working arrays. Every
-// analyzer is made as this derived object (NewBoundAnalyzer), so the library reaches its state
-// through ImplOf without a further pointer.
+// working arrays, which the analyzers of a root share. Every analyzer is made as this derived
+// object (NewBoundAnalyzer), so the library reaches its state through ImplOf without a further
+// pointer.
 #pragma once
 
 #include <vesk/clsVeskAnalyzer.h>
@@ -52,9 +52,14 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
   std::shared_ptr<clsVeskAnalyzedGeneralData> generalData_;
   bool executed_ = false;
 
+  // Takes the working arrays that the analyzers of the bound root share, or arrays of the
+  // analyzer's own when no root is bound.
+  void AttachWorkspace();
+  LegColumns& Columns() { return *workspace_; }
+
   // The records of selected_ while Execute runs, row by row.
   std::vector<clsVeskAnalyzedRunnerDataImpl*> rows_;
-  LegColumns columns_;
+  std::shared_ptr<LegColumns> workspace_;
 };
 
 // A new, empty analyzer bound to System.
