@@ -91,9 +91,9 @@ std::span<const RankEntry> SortInto(LegColumns& c, Column<RankEntry>& order, siz
 // Ranks the sorted entries of leg l into Ranks, by row.
 void StoreRanks(std::span<const RankEntry> sorted, const LegColumns& c, int32_t l,
                 Column<int32_t>& ranks) {
-  ForEachCompetitionRank(sorted, [&](const RankEntry& entry, int32_t rankOrder) {
-    ranks[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
-  });
+  int32_t* const legRanks = ranks.data() + c.At(l, 0);
+  ForEachCompetitionRank(
+      sorted, [&](const RankEntry& entry, int32_t rankOrder) { legRanks[entry.item] = rankOrder; });
 }
 
 // Ranks the entries of leg l in the order of a sorted ranking merged with more sorted entries,
@@ -101,10 +101,10 @@ void StoreRanks(std::span<const RankEntry> sorted, const LegColumns& c, int32_t 
 void StoreMergedRanks(const RankEntry* ranked, size_t rankedCount,
                       const std::vector<RankEntry>& more, const LegColumns& c, int32_t l,
                       Column<int32_t>& ranks) {
-  ForEachMergedCompetitionRank(ranked, rankedCount, more.data(), more.size(),
-                               [&](const RankEntry& entry, int32_t rank) {
-                                 ranks[c.At(l, static_cast<size_t>(entry.item))] = rank;
-                               });
+  int32_t* const legRanks = ranks.data() + c.At(l, 0);
+  ForEachMergedCompetitionRank(
+      ranked, rankedCount, more.data(), more.size(),
+      [&](const RankEntry& entry, int32_t rank) { legRanks[entry.item] = rank; });
 }
 
 }  // namespace

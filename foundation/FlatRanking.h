@@ -80,13 +80,15 @@ void ForEachMergedCompetitionRank(const RankEntry* First, size_t FirstCount,
     previous = entry.key;
     Visit(entry, rank);
   };
-  while (Second != secondEnd) {
-    // An entry of the second list goes first when its key is smaller, or equal and added later.
-    const bool second = First == firstEnd || Second->key < First->key ||
-                        (Second->key == First->key && Second->item > First->item);
-    visit(second ? *Second++ : *First++);
+  // In the analysis the second list is the short one: the first list is walked in runs up to
+  // each entry of the second, which goes first when its key is smaller, or equal and added later.
+  for (; Second != secondEnd; ++Second) {
+    while (First != firstEnd && (First->key < Second->key ||
+                                 (First->key == Second->key && First->item > Second->item))) {
+      visit(*First++);
+    }
+    visit(*Second);
   }
-  // The rest of the first list: in the analysis the second list is the short one.
   while (First != firstEnd) visit(*First++);
 }
 
