@@ -186,6 +186,9 @@ void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
         c.lapTime[at] = a.LapTime(l);
         c.splitTime[at] = v.splitTime;
         c.totalLapFrom[at] = v.totalLapFrom;
+        c.totalLapTo[at] = v.totalLapTo;
+        c.modifiedLapTime[at] = v.modifiedLapTime;
+        c.modifiedSplitTime[at] = v.modifiedSplitTime;
         c.flags[at] = static_cast<uint8_t>((v.isValidLapTime ? LegColumns::kValidLap : 0) |
                                            (v.isValidSplitTime ? LegColumns::kValidSplit : 0));
       }
@@ -245,7 +248,38 @@ void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t begin, size_t end, int32_
   });
 }
 
-// Spreads the lap time of every span over its legs. True when the record has a span.
+// Spreads the lap time of every span over its legs in the leg columns, leg by leg across the rows;
+// until then the columns hold the records' own modified lap times. Sets Spans when any row has a
+// span. False, with the spreading left unfinished, when a spread leaves the range of time values or
+// a span is said to start below leg 1, outside the columns: such sets go record by record.
+bool clsVeskAnalyzerImpl::SpreadSpans(int32_t legs, bool& Spans) {
+  const float* legLength = General().legLength_.data();
+  LegColumns& c = Columns();
+  Spans = false;
+  for (int32_t l = 1; l <= legs; ++l) {
+    for (size_t r = 0, at = c.At(l, 0); r < c.rows; ++r, ++at) {
+      if (c.flags[at] & LegColumns::kValidLap) {
+        c.modifiedLapTime[at] = c.lapTime[at];
+      } else if (c.totalLapTo[at] == l) {
+        // The last leg of a span: as in ModifyLapTimes.
+        Spans = true;
+        const int32_t s = c.totalLapFrom[at];
+        if (s < 1) return false;
+        float weight = 0;
+        for (int32_t j = s; j <= l; ++j) weight = weight + legLength[j];
+        const TimeValue lap = c.lapTime[at];
+        for (int32_t k = s; k <= l; ++k) {
+          const TimeValue modified = weight == 0 ? lap / (l - s + 1) : legLength[k] * lap / weight;
+          if (weight != 0 && !std::isfinite(modified)) return false;
+          c.modifiedLapTime[c.At(k, r)] = modified;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// Spreads the lap time of every span over its legs, in the record. True when the record has a span.
 bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
   const float* legLength = General().legLength_.data();
   const LegColumns& c = Columns();
@@ -341,26 +375,31 @@ void clsVeskAnalyzerImpl::RankModifiedSplits(int32_t legs) {
                        c.entries, c, l, c.modifiedSplitRank);
     }
   } catch (const VeskError&) {
-    StoreModifiedTimes(0, c.rows, legs, true);
+    StoreLegValues(0, c.rows, legs, true);
     throw;
   }
 }
 
-// Stores the modified ranks and split times of row r: those of the rankings when the set has
-// spans, else the lap and split ranks and split times themselves.
-void clsVeskAnalyzerImpl::StoreModifiedTimes(size_t begin, size_t end, int32_t legs, bool spans) {
+// Stores what the rankings and the spreading of spans found into the records of rows
+// [begin, end): the lap and split ranks, the modified lap times, and the modified ranks and split
+// times: those of the modified rankings when the set has spans, else the lap and split ranks and
+// split times themselves.
+void clsVeskAnalyzerImpl::StoreLegValues(size_t begin, size_t end, int32_t legs, bool spans) {
   const LegColumns& c = Columns();
   ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
     for (int32_t l = 1; l <= legs; ++l) {
       for (size_t r = blockBegin; r < blockEnd; ++r) {
         Record::LegValues& v = rows_[r]->legs_[l];
+        const size_t at = c.At(l, r);
+        if (c.lapRank[at] != 0) v.lapRank = c.lapRank[at];
+        if (c.splitRank[at] != 0) v.splitRank = c.splitRank[at];
+        v.modifiedLapTime = c.modifiedLapTime[at];
         if (!spans) {
           if (v.splitTime > 0) v.modifiedSplitTime = v.splitTime;
           v.modifiedLapRank = v.lapRank;
           v.modifiedSplitRank = v.splitRank;
           continue;
         }
-        const size_t at = c.At(l, r);
         if (c.modifiedLapRank[at] != 0) v.modifiedLapRank = c.modifiedLapRank[at];
         if (c.flags[at] & LegColumns::kModifiedSplitWritten) {
           v.modifiedSplitTime = c.modifiedSplitTime[at];
@@ -468,19 +507,26 @@ void clsVeskAnalyzer::Execute() {
     throw;
   }
   d.RankSplits(legs);
+  // The spans are spread in the columns, and the pass below stores every value into the records.
+  // A set whose spreading cannot be done there goes record by record instead, storing the ranks
+  // and spreading the spans of each record in turn, so that a failure leaves the records as it
+  // always has.
   bool spans = false;
-  StoreThenWork(
-      rows, [&](size_t begin, size_t end) { d.StoreLapAndSplitRanks(begin, end, legs); },
-      [&](size_t begin, size_t end) {
-        for (size_t r = begin; r < end; ++r) spans = d.ModifyLapTimes(r, legs) || spans;
-        d.GatherModifiedTimes(begin, end, legs);
-      });
+  if (!d.SpreadSpans(legs, spans)) {
+    spans = false;
+    StoreThenWork(
+        rows, [&](size_t begin, size_t end) { d.StoreLapAndSplitRanks(begin, end, legs); },
+        [&](size_t begin, size_t end) {
+          for (size_t r = begin; r < end; ++r) spans = d.ModifyLapTimes(r, legs) || spans;
+          d.GatherModifiedTimes(begin, end, legs);
+        });
+  }
   if (spans) {
     d.RankModifiedLaps(legs);
     d.RankModifiedSplits(legs);
   }
   StoreThenWork(
-      rows, [&](size_t begin, size_t end) { d.StoreModifiedTimes(begin, end, legs, spans); },
+      rows, [&](size_t begin, size_t end) { d.StoreLegValues(begin, end, legs, spans); },
       [&](size_t begin, size_t end) {
         for (size_t r = begin; r < end; ++r) d.EstimateMistakes(r, legs);
       });

@@ -53,6 +53,7 @@ struct LegColumns {
     modifiedLapTime.resize(size);
     modifiedSplitTime.resize(size);
     totalLapFrom.resize(size);
+    totalLapTo.resize(size);
     flags.resize(size);
     lapRank.resize(size);
     splitRank.resize(size);
@@ -76,6 +77,7 @@ struct LegColumns {
   Column<TimeValue> modifiedLapTime;
   Column<TimeValue> modifiedSplitTime;
   Column<int32_t> totalLapFrom;
+  Column<int32_t> totalLapTo;
   Column<uint8_t> flags;
   // The ranks of the rankings, stored into the records by the next pass over them; 0 for a row
   // that takes no part.

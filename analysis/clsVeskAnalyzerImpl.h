@@ -26,7 +26,8 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
   // Fails with subscript-out-of-range when a record has fewer legs than LegCount.
   void CheckRecordLegs(int32_t LegCount, const char* operation) const;
   void RankResults();
-  // Copies the values the rankings read out of the records into the leg columns.
+  // Copies what the rankings and the spreading of spans read out of the records into the leg
+  // columns.
   void GatherLegColumns(int32_t legs);
   // The rankings of every leg, over the leg columns; the ranks stay in the columns until a pass
   // over the records stores them.
@@ -34,11 +35,12 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
   void RankSplits(int32_t legs);
   void RankModifiedLaps(int32_t legs);
   void RankModifiedSplits(int32_t legs);
-  // Stores the ranks of the columns into the records of rows [begin, end).
+  // Stores the lap and split ranks of the columns into the records of rows [begin, end).
   void StoreLapAndSplitRanks(size_t begin, size_t end, int32_t legs);
-  void StoreModifiedTimes(size_t begin, size_t end, int32_t legs, bool spans);
+  void StoreLegValues(size_t begin, size_t end, int32_t legs, bool spans);
   // Copies the modified times of rows [begin, end) into the leg columns.
   void GatherModifiedTimes(size_t begin, size_t end, int32_t legs);
+  bool SpreadSpans(int32_t legs, bool& Spans);
   // The passes over the records, record by record (row r); they read the lap times out of the
   // columns.
   bool ModifyLapTimes(size_t r, int32_t legs);
