@@ -186,11 +186,11 @@ void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
         c.lapTime[at] = a.LapTime(l);
         c.splitTime[at] = v.splitTime;
         c.totalLapFrom[at] = v.totalLapFrom;
-        c.totalLapTo[at] = v.totalLapTo;
         c.modifiedLapTime[at] = v.modifiedLapTime;
         c.modifiedSplitTime[at] = v.modifiedSplitTime;
         c.flags[at] = static_cast<uint8_t>((v.isValidLapTime ? LegColumns::kValidLap : 0) |
-                                           (v.isValidSplitTime ? LegColumns::kValidSplit : 0));
+                                           (v.isValidSplitTime ? LegColumns::kValidSplit : 0) |
+                                           (v.totalLapTo == l ? LegColumns::kSpanEnd : 0));
       }
     }
   });
@@ -260,7 +260,7 @@ bool clsVeskAnalyzerImpl::SpreadSpans(int32_t legs, bool& Spans) {
     for (size_t r = 0, at = c.At(l, 0); r < c.rows; ++r, ++at) {
       if (c.flags[at] & LegColumns::kValidLap) {
         c.modifiedLapTime[at] = c.lapTime[at];
-      } else if (c.totalLapTo[at] == l) {
+      } else if (c.flags[at] & LegColumns::kSpanEnd) {
         // The last leg of a span: as in ModifyLapTimes.
         Spans = true;
         const int32_t s = c.totalLapFrom[at];

@@ -53,7 +53,6 @@ struct LegColumns {
     modifiedLapTime.resize(size);
     modifiedSplitTime.resize(size);
     totalLapFrom.resize(size);
-    totalLapTo.resize(size);
     flags.resize(size);
     lapRank.resize(size);
     splitRank.resize(size);
@@ -70,6 +69,7 @@ struct LegColumns {
   static constexpr uint8_t kValidLap = 1;
   static constexpr uint8_t kValidSplit = 2;
   static constexpr uint8_t kModifiedSplitWritten = 4;
+  static constexpr uint8_t kSpanEnd = 8;  // the last leg of a span of skipped controls
 
   size_t rows = 0;
   Column<TimeValue> lapTime;
@@ -77,7 +77,6 @@ struct LegColumns {
   Column<TimeValue> modifiedLapTime;
   Column<TimeValue> modifiedSplitTime;
   Column<int32_t> totalLapFrom;
-  Column<int32_t> totalLapTo;
   Column<uint8_t> flags;
   // The ranks of the rankings, stored into the records by the next pass over them; 0 for a row
   // that takes no part.
