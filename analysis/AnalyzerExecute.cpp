@@ -12,11 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "analysis/AnalysisHelpers.h"
 #include "analysis/BestShareCruiseSpeed.h"
 #include "analysis/clsVeskAnalyzerImpl.h"
 #include "foundation/FlatRanking.h"
+#include "objectmodel/clsVeskSystemImpl.h"
 #include "time/TimeText.h"
 
 namespace vesk {
@@ -64,15 +67,58 @@ void StoreThenWork(size_t rows, S&& Store, W&& Work) {
   }
 }
 
+// Fills the leg columns' entries with the rows of leg l for which Takes(at) holds, keyed by
+// Key(at), in row order; at is the rows' place in the columns.
+template <class T, class K>
+void CollectRows(LegColumns& c, int32_t l, T&& Takes, K&& Key) {
+  c.entries.resize(c.rows);
+  size_t taken = 0;
+  for (size_t r = 0, at = c.At(l, 0); r < c.rows; ++r, ++at) {
+    if (Takes(at)) c.entries[taken++] = {OrderedKeyBits(Key(at)), static_cast<int32_t>(r)};
+  }
+  c.entries.resize(taken);
+}
+
+// Sorts the collected entries into Order from position next on, where the ranking of the leg is
+// kept, and moves next past them; returns the sorted entries.
+std::span<const RankEntry> SortInto(LegColumns& c, Column<RankEntry>& order, size_t& next) {
+  RankEntry* sorted = order.data() + next;
+  c.sorter.SortNewestFirst(c.entries, sorted);
+  next += c.entries.size();
+  return {sorted, c.entries.size()};
+}
+
 // Ranks the sorted entries of leg l into Ranks, by row.
-void StoreRanks(const std::vector<RankEntry>& sorted, const LegColumns& c, int32_t l,
-                std::vector<int32_t>& ranks) {
-  ForEachCompetitionRank(sorted, [&](const RankEntry& entry, int32_t rankOrder) {
-    ranks[c.At(l, static_cast<size_t>(entry.item))] = rankOrder;
-  });
+void StoreRanks(std::span<const RankEntry> sorted, const LegColumns& c, int32_t l,
+                Column<int32_t>& ranks) {
+  int32_t* const legRanks = ranks.data() + c.At(l, 0);
+  ForEachCompetitionRank(
+      sorted, [&](const RankEntry& entry, int32_t rankOrder) { legRanks[entry.item] = rankOrder; });
+}
+
+// Ranks the entries of leg l in the order of a sorted ranking merged with more sorted entries,
+// which were added to the ranking after its own, into Ranks, by row.
+void StoreMergedRanks(const RankEntry* ranked, size_t rankedCount,
+                      const std::vector<RankEntry>& more, const LegColumns& c, int32_t l,
+                      Column<int32_t>& ranks) {
+  int32_t* const legRanks = ranks.data() + c.At(l, 0);
+  ForEachMergedCompetitionRank(
+      ranked, rankedCount, more.data(), more.size(),
+      [&](const RankEntry& entry, int32_t rank) { legRanks[entry.item] = rank; });
 }
 
 }  // namespace
+
+void clsVeskAnalyzerImpl::AttachWorkspace() {
+  const std::shared_ptr<clsVeskSystem> system = system_.lock();
+  if (!system) {
+    if (!workspace_) workspace_ = std::make_shared<LegColumns>();
+    return;
+  }
+  std::shared_ptr<void>& shared = ImplOf(*system).analysisWorkspace_;
+  if (!shared) shared = std::make_shared<LegColumns>();
+  workspace_ = std::static_pointer_cast<LegColumns>(shared);
+}
 
 void clsVeskAnalyzerImpl::CheckRecordLegs(int32_t LegCount, const char* operation) const {
   if (LegCount > clsVeskRunnerData::kMaxLegCount) {
@@ -91,13 +137,13 @@ void clsVeskAnalyzerImpl::CheckRecordLegs(int32_t LegCount, const char* operatio
 }
 
 void clsVeskAnalyzerImpl::RankResults() {
-  std::vector<RankEntry>& entries = columns_.entries;
+  std::vector<RankEntry>& entries = Columns().entries;
   entries.clear();
   for (size_t i = 0; i < full_.size(); ++i) {
     const double key = full_[i]->OtherData()->ResultSortKey();
     entries.push_back({OrderedKeyBits(key), static_cast<int32_t>(i)});
   }
-  columns_.sorter.SortNewestFirst(entries);
+  Columns().sorter.SortNewestFirst(entries);
   std::vector<RecordPtr> ordered;
   ordered.reserve(full_.size());
   ForEachCompetitionRank(entries, [&](const RankEntry& entry, int32_t rankOrder) {
@@ -129,7 +175,7 @@ void clsVeskAnalyzerImpl::RankResults() {
 void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
   rows_.clear();
   for (const RecordPtr& record : selected_) rows_.push_back(&ImplOf(*record));
-  LegColumns& c = columns_;
+  LegColumns& c = Columns();
   c.Resize(legs, rows_.size());
   ForEachRowBlock(0, rows_.size(), [&](size_t begin, size_t end) {
     for (int32_t l = 1; l <= legs; ++l) {
@@ -140,8 +186,11 @@ void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
         c.lapTime[at] = a.LapTime(l);
         c.splitTime[at] = v.splitTime;
         c.totalLapFrom[at] = v.totalLapFrom;
+        c.modifiedLapTime[at] = v.modifiedLapTime;
+        c.modifiedSplitTime[at] = v.modifiedSplitTime;
         c.flags[at] = static_cast<uint8_t>((v.isValidLapTime ? LegColumns::kValidLap : 0) |
-                                           (v.isValidSplitTime ? LegColumns::kValidSplit : 0));
+                                           (v.isValidSplitTime ? LegColumns::kValidSplit : 0) |
+                                           (v.totalLapTo == l ? LegColumns::kSpanEnd : 0));
       }
     }
   });
@@ -149,54 +198,44 @@ void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
 
 void clsVeskAnalyzerImpl::RankLaps(int32_t legs) {
   clsVeskAnalyzedGeneralDataImpl& general = General();
-  LegColumns& c = columns_;
-  c.lapOrder.clear();
+  LegColumns& c = Columns();
+  size_t next = 0;
   for (int32_t l = 1; l <= legs; ++l) {
-    c.entries.clear();
-    for (size_t r = 0; r < c.rows; ++r) {
-      const size_t at = c.At(l, r);
-      c.lapRank[at] = 0;
-      if (c.flags[at] & LegColumns::kValidLap) {
-        c.entries.push_back({OrderedKeyBits(c.lapTime[at]), static_cast<int32_t>(r)});
-      }
-    }
-    c.sorter.SortNewestFirst(c.entries);
-    c.lapBegin[l] = c.lapOrder.size();
-    c.lapOrder.insert(c.lapOrder.end(), c.entries.begin(), c.entries.end());
-    StoreRanks(c.entries, c, l, c.lapRank);
+    std::fill_n(c.lapRank.begin() + c.At(l, 0), c.rows, 0);
+    CollectRows(
+        c, l, [&](size_t at) { return (c.flags[at] & LegColumns::kValidLap) != 0; },
+        [&](size_t at) { return c.lapTime[at]; });
+    c.lapBegin[l] = next;
+    const std::span<const RankEntry> sorted = SortInto(c, c.lapOrder, next);
+    StoreRanks(sorted, c, l, c.lapRank);
     const size_t upper =
-        std::min<size_t>(c.entries.size(), clsVeskAnalyzedGeneralData::kUpperLapRanks);
+        std::min<size_t>(sorted.size(), clsVeskAnalyzedGeneralData::kUpperLapRanks);
     for (size_t k = 0; k < upper; ++k) {
       general.SetUpperLapObject(l, static_cast<int32_t>(k + 1),
-                                selected_[static_cast<size_t>(c.entries[k].item)]);
+                                selected_[static_cast<size_t>(sorted[k].item)]);
     }
   }
-  c.lapBegin[static_cast<size_t>(legs) + 1] = c.lapOrder.size();
+  c.lapBegin[static_cast<size_t>(legs) + 1] = next;
 }
 
 void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
-  LegColumns& c = columns_;
-  c.splitOrder.clear();
+  LegColumns& c = Columns();
+  size_t next = 0;
   for (int32_t l = 1; l <= legs; ++l) {
-    c.entries.clear();
-    for (size_t r = 0; r < c.rows; ++r) {
-      // A split at a skipped control (-1) is valid but has no time to rank.
-      const size_t at = c.At(l, r);
-      c.splitRank[at] = 0;
-      if ((c.flags[at] & LegColumns::kValidSplit) && c.splitTime[at] > 0) {
-        c.entries.push_back({OrderedKeyBits(c.splitTime[at]), static_cast<int32_t>(r)});
-      }
-    }
-    c.sorter.SortNewestFirst(c.entries);
-    c.splitBegin[l] = c.splitOrder.size();
-    c.splitOrder.insert(c.splitOrder.end(), c.entries.begin(), c.entries.end());
-    StoreRanks(c.entries, c, l, c.splitRank);
+    std::fill_n(c.splitRank.begin() + c.At(l, 0), c.rows, 0);
+    // A split at a skipped control (-1) is valid but has no time to rank.
+    CollectRows(
+        c, l,
+        [&](size_t at) { return (c.flags[at] & LegColumns::kValidSplit) && c.splitTime[at] > 0; },
+        [&](size_t at) { return c.splitTime[at]; });
+    c.splitBegin[l] = next;
+    StoreRanks(SortInto(c, c.splitOrder, next), c, l, c.splitRank);
   }
-  c.splitBegin[static_cast<size_t>(legs) + 1] = c.splitOrder.size();
+  c.splitBegin[static_cast<size_t>(legs) + 1] = next;
 }
 
 void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t begin, size_t end, int32_t legs) {
-  const LegColumns& c = columns_;
+  const LegColumns& c = Columns();
   ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
     for (int32_t l = 1; l <= legs; ++l) {
       for (size_t r = blockBegin; r < blockEnd; ++r) {
@@ -209,14 +248,46 @@ void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t begin, size_t end, int32_
   });
 }
 
-// Spreads the lap time of every span over its legs. True when the record has a span.
+// Spreads the lap time of every span over its legs in the leg columns, leg by leg across the rows;
+// until then the columns hold the records' own modified lap times. Sets Spans when any row has a
+// span. False, with the spreading left unfinished, when a spread leaves the range of time values or
+// a span is said to start below leg 1, outside the columns: such sets go record by record.
+bool clsVeskAnalyzerImpl::SpreadSpans(int32_t legs, bool& Spans) {
+  const float* legLength = General().legLength_.data();
+  LegColumns& c = Columns();
+  Spans = false;
+  for (int32_t l = 1; l <= legs; ++l) {
+    for (size_t r = 0, at = c.At(l, 0); r < c.rows; ++r, ++at) {
+      if (c.flags[at] & LegColumns::kValidLap) {
+        c.modifiedLapTime[at] = c.lapTime[at];
+      } else if (c.flags[at] & LegColumns::kSpanEnd) {
+        // The last leg of a span: as in ModifyLapTimes.
+        Spans = true;
+        const int32_t s = c.totalLapFrom[at];
+        if (s < 1) return false;
+        float weight = 0;
+        for (int32_t j = s; j <= l; ++j) weight = weight + legLength[j];
+        const TimeValue lap = c.lapTime[at];
+        for (int32_t k = s; k <= l; ++k) {
+          const TimeValue modified = weight == 0 ? lap / (l - s + 1) : legLength[k] * lap / weight;
+          if (weight != 0 && !std::isfinite(modified)) return false;
+          c.modifiedLapTime[c.At(k, r)] = modified;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// Spreads the lap time of every span over its legs, in the record. True when the record has a span.
 bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
   const float* legLength = General().legLength_.data();
+  const LegColumns& c = Columns();
   Record& a = *rows_[r];
   bool spans = false;
   for (int32_t l = 1; l <= legs; ++l) {
     if (a.legs_[l].isValidLapTime) {
-      a.legs_[l].modifiedLapTime = a.LapTime(l);
+      a.legs_[l].modifiedLapTime = c.lapTime[c.At(l, r)];
     } else if (a.legs_[l].totalLapTo == l) {
       // The last leg of a span: its lap time covers legs s..l and is spread over them in
       // proportion to their shares, or evenly when the shares are all 0.
@@ -224,7 +295,7 @@ bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
       const int32_t s = a.legs_[l].totalLapFrom;
       float weight = 0;
       for (int32_t j = s; j <= l; ++j) weight = weight + legLength[j];
-      const TimeValue lap = a.LapTime(l);
+      const TimeValue lap = c.lapTime[c.At(l, r)];
       for (int32_t k = s; k <= l; ++k) {
         a.legs_[k].modifiedLapTime =
             weight == 0 ? lap / (l - s + 1)
@@ -237,7 +308,7 @@ bool clsVeskAnalyzerImpl::ModifyLapTimes(size_t r, int32_t legs) {
 
 // Copies the modified times of rows [begin, end) into the leg columns for their rankings.
 void clsVeskAnalyzerImpl::GatherModifiedTimes(size_t begin, size_t end, int32_t legs) {
-  LegColumns& c = columns_;
+  LegColumns& c = Columns();
   ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
     for (int32_t l = 1; l <= legs; ++l) {
       for (size_t r = blockBegin; r < blockEnd; ++r) {
@@ -254,7 +325,7 @@ void clsVeskAnalyzerImpl::GatherModifiedTimes(size_t begin, size_t end, int32_t 
 // ranking of a leg is that of its lap times above 0, merged with the estimated parts of spans and
 // whatever other positive modified lap times the records hold.
 void clsVeskAnalyzerImpl::RankModifiedLaps(int32_t legs) {
-  LegColumns& c = columns_;
+  LegColumns& c = Columns();
   for (int32_t l = 1; l <= legs; ++l) {
     c.entries.clear();
     for (size_t r = 0; r < c.rows; ++r) {
@@ -267,9 +338,7 @@ void clsVeskAnalyzerImpl::RankModifiedLaps(int32_t legs) {
     c.sorter.SortNewestFirst(c.entries);
     const auto [first, last] =
         PositiveKeys(c.lapOrder.data() + c.lapBegin[l], c.lapOrder.data() + c.lapBegin[l + 1]);
-    MergeNewestFirst(first, static_cast<size_t>(last - first), c.entries.data(), c.entries.size(),
-                     c.merged);
-    StoreRanks(c.merged, c, l, c.modifiedLapRank);
+    StoreMergedRanks(first, static_cast<size_t>(last - first), c.entries, c, l, c.modifiedLapRank);
   }
 }
 
@@ -278,7 +347,7 @@ void clsVeskAnalyzerImpl::RankModifiedLaps(int32_t legs) {
 // When a sum overflows, the values of the legs before, and of the records before on this leg, are
 // stored as they would be had the legs been done one at a time.
 void clsVeskAnalyzerImpl::RankModifiedSplits(int32_t legs) {
-  LegColumns& c = columns_;
+  LegColumns& c = Columns();
   for (int32_t l = 1; l <= legs; ++l) {
     for (size_t r = 0; r < c.rows; ++r) c.modifiedSplitRank[c.At(l, r)] = 0;
   }
@@ -302,31 +371,35 @@ void clsVeskAnalyzerImpl::RankModifiedSplits(int32_t legs) {
         c.flags[at] |= LegColumns::kModifiedSplitWritten;
       }
       c.sorter.SortNewestFirst(c.entries);
-      MergeNewestFirst(c.splitOrder.data() + c.splitBegin[l], c.splitBegin[l + 1] - c.splitBegin[l],
-                       c.entries.data(), c.entries.size(), c.merged);
-      StoreRanks(c.merged, c, l, c.modifiedSplitRank);
+      StoreMergedRanks(c.splitOrder.data() + c.splitBegin[l], c.splitBegin[l + 1] - c.splitBegin[l],
+                       c.entries, c, l, c.modifiedSplitRank);
     }
   } catch (const VeskError&) {
-    StoreModifiedTimes(0, c.rows, legs, true);
+    StoreLegValues(0, c.rows, legs, true);
     throw;
   }
 }
 
-// Stores the modified ranks and split times of row r: those of the rankings when the set has
-// spans, else the lap and split ranks and split times themselves.
-void clsVeskAnalyzerImpl::StoreModifiedTimes(size_t begin, size_t end, int32_t legs, bool spans) {
-  const LegColumns& c = columns_;
+// Stores what the rankings and the spreading of spans found into the records of rows
+// [begin, end): the lap and split ranks, the modified lap times, and the modified ranks and split
+// times: those of the modified rankings when the set has spans, else the lap and split ranks and
+// split times themselves.
+void clsVeskAnalyzerImpl::StoreLegValues(size_t begin, size_t end, int32_t legs, bool spans) {
+  const LegColumns& c = Columns();
   ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
     for (int32_t l = 1; l <= legs; ++l) {
       for (size_t r = blockBegin; r < blockEnd; ++r) {
         Record::LegValues& v = rows_[r]->legs_[l];
+        const size_t at = c.At(l, r);
+        if (c.lapRank[at] != 0) v.lapRank = c.lapRank[at];
+        if (c.splitRank[at] != 0) v.splitRank = c.splitRank[at];
+        v.modifiedLapTime = c.modifiedLapTime[at];
         if (!spans) {
           if (v.splitTime > 0) v.modifiedSplitTime = v.splitTime;
           v.modifiedLapRank = v.lapRank;
           v.modifiedSplitRank = v.splitRank;
           continue;
         }
-        const size_t at = c.At(l, r);
         if (c.modifiedLapRank[at] != 0) v.modifiedLapRank = c.modifiedLapRank[at];
         if (c.flags[at] & LegColumns::kModifiedSplitWritten) {
           v.modifiedSplitTime = c.modifiedSplitTime[at];
@@ -337,12 +410,14 @@ void clsVeskAnalyzerImpl::StoreModifiedTimes(size_t begin, size_t end, int32_t l
   });
 }
 
-void clsVeskAnalyzerImpl::EstimateMistakes(Record& a, int32_t legs) {
+void clsVeskAnalyzerImpl::EstimateMistakes(size_t r, int32_t legs) {
   const clsVeskAnalyzedGeneralDataImpl& general = General();
   const TimeValue* upperLap = general.upperLapAverage_.data();
   const TimeValue upperTotal = general.upperLapTotal_;
+  const LegColumns& c = Columns();
+  Record& a = *rows_[r];
   for (int32_t l = 1; l <= legs; ++l) {
-    const TimeValue lap = a.LapTime(l);
+    const TimeValue lap = c.lapTime[c.At(l, r)];
     float relative = 0;
     if (lap > 0 && a.legs_[l].isValidLapTime) {
       const TimeValue upper = upperLap[l];
@@ -365,7 +440,7 @@ void clsVeskAnalyzerImpl::EstimateMistakes(Record& a, int32_t legs) {
                              : 0;
 
   a.cruiseSpeed_ =
-      BestShareCruiseSpeed(a, general, 1, legs, 0.5, columns_.entries, columns_.sorter);
+      BestShareCruiseSpeed(a, general, 1, legs, 0.5, Columns().entries, Columns().sorter);
 
   // Miss times against the runner's own pace, read back as stored.
   const double cruise = a.cruiseSpeed_;
@@ -373,8 +448,9 @@ void clsVeskAnalyzerImpl::EstimateMistakes(Record& a, int32_t legs) {
   TimeValue lapSum = 0;
   for (int32_t l = 1; l <= legs; ++l) {
     TimeValue miss = 0;
+    const TimeValue lap = c.lapTime[c.At(l, r)];
     if (a.legs_[l].isValidLapTime) {
-      miss = CheckedNumber(a.LapTime(l) - cruise * upperLap[l], "miss time");
+      miss = CheckedNumber(lap - cruise * upperLap[l], "miss time");
       a.legs_[l].missTime = miss;
     } else if (a.legs_[l].totalLapTo == l) {
       // The whole span's loss is booked on its last leg.
@@ -385,7 +461,7 @@ void clsVeskAnalyzerImpl::EstimateMistakes(Record& a, int32_t legs) {
         }
       }
       a.legs_[l].missTime = miss;
-    } else if (a.LapTime(l) == kTimeSkip) {
+    } else if (lap == kTimeSkip) {
       a.legs_[l].missTime = kTimeSkip;
     } else {
       a.legs_[l].missTime = -10;
@@ -408,6 +484,7 @@ void clsVeskAnalyzer::Execute() {
   clsVeskAnalyzerImpl& d = ImplOf(*this);
   const int32_t legs = ControlCount < 0 ? 0 : ControlCount + 1;
   d.CheckRecordLegs(legs, "Execute");
+  d.AttachWorkspace();
   d.executed_ = false;
 
   const std::shared_ptr<clsVeskAnalyzedGeneralDataImpl> general =
@@ -425,26 +502,33 @@ void clsVeskAnalyzer::Execute() {
     general->CalcUpperLapAverage();
   } catch (const VeskError&) {
     // The lap ranks are stored; the split ranks are not made yet.
-    std::fill(d.columns_.splitRank.begin(), d.columns_.splitRank.end(), 0);
+    std::fill(d.Columns().splitRank.begin(), d.Columns().splitRank.end(), 0);
     d.StoreLapAndSplitRanks(0, rows, legs);
     throw;
   }
   d.RankSplits(legs);
+  // The spans are spread in the columns, and the pass below stores every value into the records.
+  // A set whose spreading cannot be done there goes record by record instead, storing the ranks
+  // and spreading the spans of each record in turn, so that a failure leaves the records as it
+  // always has.
   bool spans = false;
-  StoreThenWork(
-      rows, [&](size_t begin, size_t end) { d.StoreLapAndSplitRanks(begin, end, legs); },
-      [&](size_t begin, size_t end) {
-        for (size_t r = begin; r < end; ++r) spans = d.ModifyLapTimes(r, legs) || spans;
-        d.GatherModifiedTimes(begin, end, legs);
-      });
+  if (!d.SpreadSpans(legs, spans)) {
+    spans = false;
+    StoreThenWork(
+        rows, [&](size_t begin, size_t end) { d.StoreLapAndSplitRanks(begin, end, legs); },
+        [&](size_t begin, size_t end) {
+          for (size_t r = begin; r < end; ++r) spans = d.ModifyLapTimes(r, legs) || spans;
+          d.GatherModifiedTimes(begin, end, legs);
+        });
+  }
   if (spans) {
     d.RankModifiedLaps(legs);
     d.RankModifiedSplits(legs);
   }
   StoreThenWork(
-      rows, [&](size_t begin, size_t end) { d.StoreModifiedTimes(begin, end, legs, spans); },
+      rows, [&](size_t begin, size_t end) { d.StoreLegValues(begin, end, legs, spans); },
       [&](size_t begin, size_t end) {
-        for (size_t r = begin; r < end; ++r) d.EstimateMistakes(*d.rows_[r], legs);
+        for (size_t r = begin; r < end; ++r) d.EstimateMistakes(r, legs);
       });
 
   d.full_ = d.selected_;

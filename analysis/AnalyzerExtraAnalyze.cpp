@@ -7,6 +7,7 @@
 
 #include "analysis/AnalysisHelpers.h"
 #include "analysis/BestShareCruiseSpeed.h"
+#include "analysis/RecordPrefetch.h"
 #include "analysis/clsVeskAnalyzerImpl.h"
 
 namespace vesk {
@@ -74,12 +75,14 @@ void clsVeskAnalyzerImpl::ExtraAnalyzeRecords(int32_t legs) {
 
   const double runners = static_cast<double>(full_.size());
   std::vector<LegSpread> spreads(static_cast<size_t>(legs) + 1);
-  for (const RecordPtr& record : full_) {
-    Record& a = ImplOf(*record);
+  for (size_t i = 0; i < full_.size(); ++i) {
+    Record& a = ImplOf(*full_[i]);
+    if (i + 2 < full_.size()) PrefetchRecord(ImplOf(*full_[i + 2]));
+    if (i + 1 < full_.size()) PrefetchAllLegs(ImplOf(*full_[i + 1]));
     a.firstHalfCruiseSpeed_ =
-        BestShareCruiseSpeed(a, general, 1, firstEnd, 0.2, columns_.entries, columns_.sorter);
+        BestShareCruiseSpeed(a, general, 1, firstEnd, 0.2, Columns().entries, Columns().sorter);
     a.secondHalfCruiseSpeed_ =
-        BestShareCruiseSpeed(a, general, lastBegin, legs, 0.2, columns_.entries, columns_.sorter);
+        BestShareCruiseSpeed(a, general, lastBegin, legs, 0.2, Columns().entries, Columns().sorter);
     if (legs < 1) continue;
     const TimeValue finalSplit = a.legs_[legs].splitTime;
     if (finalSplit == 0) continue;
@@ -130,6 +133,7 @@ void clsVeskAnalyzer::ExtraAnalyze() {
                     "ExtraAnalyze: the leg values hold " + std::to_string(general.LegCount()) +
                         " legs, the set " + std::to_string(legs) + " (Execute first)");
   }
+  d.AttachWorkspace();
   d.ExtraAnalyzeRecords(legs);
 }
 

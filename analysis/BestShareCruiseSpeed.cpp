@@ -3,6 +3,32 @@
 #include "analysis/AnalysisHelpers.h"
 
 namespace vesk {
+namespace {
+
+// Courses up to this many legs sort a runner's legs by insertion as they are taken, in a buffer on
+// the stack; longer ranges go to the sorter.
+constexpr int32_t kInsertionLegs = 48;
+
+// The legs of First..Last that qualify, with their ratios, in the order of the cruise speed rule:
+// the smallest ratio first, among equal ratios the later leg first. Returns their number.
+size_t TakeLegsInOrder(const clsVeskAnalyzedRunnerDataImpl& a, const TimeValue* upperLap,
+                       int32_t First, int32_t Last, RankEntry* Sorted) {
+  size_t n = 0;
+  for (int32_t l = First; l <= Last; ++l) {
+    const TimeValue modified = a.legs_[l].modifiedLapTime;
+    const TimeValue upper = upperLap[l];
+    if (modified > 0 && upper != 0) {
+      const RankEntry leg{OrderedKeyBits(CheckedNumber(modified / upper, "relative lap time")), l};
+      // Every leg comes after those taken before it, so it goes in front of those of equal ratio.
+      size_t at = n++;
+      for (; at > 0 && Sorted[at - 1].key >= leg.key; --at) Sorted[at] = Sorted[at - 1];
+      Sorted[at] = leg;
+    }
+  }
+  return n;
+}
+
+}  // namespace
 
 float BestShareCruiseSpeed(const clsVeskAnalyzedRunnerDataImpl& a,
                            const clsVeskAnalyzedGeneralDataImpl& general, int32_t First,
@@ -10,20 +36,29 @@ float BestShareCruiseSpeed(const clsVeskAnalyzedRunnerDataImpl& a,
                            FlatRankSorter& sorter) {
   const TimeValue* upperLap = general.upperLapAverage_.data();
   const float* legLength = general.legLength_.data();
-  legs.clear();
-  for (int32_t l = First; l <= Last; ++l) {
-    const TimeValue modified = a.legs_[l].modifiedLapTime;
-    const TimeValue upper = upperLap[l];
-    if (modified > 0 && upper != 0) {
-      legs.push_back({OrderedKeyBits(CheckedNumber(modified / upper, "relative lap time")), l});
+  RankEntry buffer[kInsertionLegs];
+  const RankEntry* sorted = buffer;
+  size_t count = 0;
+  if (Last - First < kInsertionLegs) {
+    count = TakeLegsInOrder(a, upperLap, First, Last, buffer);
+  } else {
+    legs.clear();
+    for (int32_t l = First; l <= Last; ++l) {
+      const TimeValue modified = a.legs_[l].modifiedLapTime;
+      const TimeValue upper = upperLap[l];
+      if (modified > 0 && upper != 0) {
+        legs.push_back({OrderedKeyBits(CheckedNumber(modified / upper, "relative lap time")), l});
+      }
     }
+    sorter.SortNewestFirst(legs);
+    sorted = legs.data();
+    count = legs.size();
   }
-  sorter.SortNewestFirst(legs);
   float share = 0;
   TimeValue modifiedSum = 0;
   TimeValue upperSum = 0;
-  for (const RankEntry& leg : legs) {
-    const int32_t l = leg.item;
+  for (size_t k = 0; k < count; ++k) {
+    const int32_t l = sorted[k].item;
     share = share + legLength[l];
     modifiedSum = CheckedNumber(modifiedSum + a.legs_[l].modifiedLapTime, "modified lap sum");
     upperSum = CheckedNumber(upperSum + upperLap[l], "upper-lap sum");

@@ -1,9 +1,9 @@
 // The private state of an analysis data set (clsVeskAnalyzer): the root and contents log it shares
 // in kind with result sets (DataSetState), the selected and full sets of records, the per-leg
 // values and the executed flag, and the passes of the analysis (AnalyzerExecute.cpp) with their
-// working arrays. Every
-// analyzer is made as this derived object (NewBoundAnalyzer), so the library reaches its state
-// through ImplOf without a further pointer.
+// working arrays, which the analyzers of a root share. Every analyzer is made as this derived
+// object (NewBoundAnalyzer), so the library reaches its state through ImplOf without a further
+// pointer.
 #pragma once
 
 #include <vesk/clsVeskAnalyzer.h>
@@ -26,7 +26,8 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
   // Fails with subscript-out-of-range when a record has fewer legs than LegCount.
   void CheckRecordLegs(int32_t LegCount, const char* operation) const;
   void RankResults();
-  // Copies the values the rankings read out of the records into the leg columns.
+  // Copies what the rankings and the spreading of spans read out of the records into the leg
+  // columns.
   void GatherLegColumns(int32_t legs);
   // The rankings of every leg, over the leg columns; the ranks stay in the columns until a pass
   // over the records stores them.
@@ -34,14 +35,16 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
   void RankSplits(int32_t legs);
   void RankModifiedLaps(int32_t legs);
   void RankModifiedSplits(int32_t legs);
-  // Stores the ranks of the columns into the records of rows [begin, end).
+  // Stores the lap and split ranks of the columns into the records of rows [begin, end).
   void StoreLapAndSplitRanks(size_t begin, size_t end, int32_t legs);
-  void StoreModifiedTimes(size_t begin, size_t end, int32_t legs, bool spans);
+  void StoreLegValues(size_t begin, size_t end, int32_t legs, bool spans);
   // Copies the modified times of rows [begin, end) into the leg columns.
   void GatherModifiedTimes(size_t begin, size_t end, int32_t legs);
-  // The passes over the records, record by record.
+  bool SpreadSpans(int32_t legs, bool& Spans);
+  // The passes over the records, record by record (row r); they read the lap times out of the
+  // columns.
   bool ModifyLapTimes(size_t r, int32_t legs);
-  void EstimateMistakes(clsVeskAnalyzedRunnerDataImpl& a, int32_t legs);
+  void EstimateMistakes(size_t r, int32_t legs);
   void ExtraAnalyzeRecords(int32_t legs);
 
   clsVeskAnalyzedGeneralDataImpl& General() { return ImplOf(*generalData_); }
@@ -51,9 +54,14 @@ class clsVeskAnalyzerImpl final : public clsVeskAnalyzer, public DataSetState {
   std::shared_ptr<clsVeskAnalyzedGeneralData> generalData_;
   bool executed_ = false;
 
+  // Takes the working arrays that the analyzers of the bound root share, or arrays of the
+  // analyzer's own when no root is bound.
+  void AttachWorkspace();
+  LegColumns& Columns() { return *workspace_; }
+
   // The records of selected_ while Execute runs, row by row.
   std::vector<clsVeskAnalyzedRunnerDataImpl*> rows_;
-  LegColumns columns_;
+  std::shared_ptr<LegColumns> workspace_;
 };
 
 // A new, empty analyzer bound to System.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <iterator>
 
 namespace vesk {
 namespace {
@@ -11,10 +10,12 @@ namespace {
 constexpr size_t kInsertionSortLimit = 48;
 constexpr int kDigitBits = 8;
 constexpr size_t kDigitBuckets = size_t{1} << kDigitBits;
-// The first pass spreads the entries over about as many buckets as there are entries, within these
-// bounds.
+// The first pass spreads the entries over half as many buckets as there are entries (rounded to a
+// power of two), within these bounds: fewer buckets cost less to count and to walk than the few
+// more keys that the insertion sorts then meet per bucket.
 constexpr int kMinBucketBits = 4;
 constexpr int kMaxBucketBits = 16;
+constexpr int kBucketBitsOverEntries = -1;
 
 // Stable for equal keys.
 void InsertionSort(RankEntry* first, RankEntry* last) {
@@ -67,60 +68,56 @@ void FlatRankSorter::RadixSort(RankEntry* First, RankEntry* Last, RankEntry* Buf
 }
 
 void FlatRankSorter::SortNewestFirst(std::vector<RankEntry>& Entries) {
+  scratch_.resize(Entries.size());
+  SortNewestFirst(Entries, scratch_.data());
+  Entries.swap(scratch_);
+}
+
+void FlatRankSorter::SortNewestFirst(std::span<const RankEntry> Entries, RankEntry* Sorted) {
   const size_t n = Entries.size();
   if (n <= kInsertionSortLimit) {
-    std::reverse(Entries.begin(), Entries.end());
-    InsertionSort(Entries.data(), Entries.data() + n);
+    std::reverse_copy(Entries.begin(), Entries.end(), Sorted);
+    InsertionSort(Sorted, Sorted + n);
     return;
   }
-  uint64_t differing = 0;
-  for (const RankEntry& e : Entries) differing |= e.key ^ Entries[0].key;
-  if (differing == 0) {
-    std::reverse(Entries.begin(), Entries.end());
+  uint64_t low = Entries[0].key;
+  uint64_t high = low;
+  for (const RankEntry& e : Entries) {
+    low = std::min(low, e.key);
+    high = std::max(high, e.key);
+  }
+  if (low == high) {
+    std::reverse_copy(Entries.begin(), Entries.end(), Sorted);
     return;
   }
   // One stable pass spreads the entries, read backwards so that equal keys come newest first,
-  // over buckets by the highest bits in which the keys differ. Each bucket is then sorted on its
-  // own, keeping that order among equal keys: a small one by insertion, a large one (keys that
-  // crowd together) by radix.
-  const int high = 64 - std::countl_zero(differing);
-  const int bucketBits =
-      std::clamp(static_cast<int>(std::bit_width(n)), kMinBucketBits, kMaxBucketBits);
-  const int shift = std::max(0, high - bucketBits);
-  const size_t buckets = size_t{1} << bucketBits;
-  const uint64_t mask = buckets - 1;
+  // over buckets that split the range of the key bits from the smallest to the largest evenly.
+  // Each bucket is then sorted on its own, keeping that order among equal keys: a small one by
+  // insertion, a large one (keys that crowd together) by radix.
+  const int bucketBits = std::clamp(static_cast<int>(std::bit_width(n)) + kBucketBitsOverEntries,
+                                    kMinBucketBits, kMaxBucketBits);
+  const int shift = std::max(0, static_cast<int>(std::bit_width(high - low)) - bucketBits);
+  const size_t buckets = static_cast<size_t>((high - low) >> shift) + 1;
   counts_.assign(buckets, 0);
-  for (const RankEntry& e : Entries) ++counts_[(e.key >> shift) & mask];
+  for (const RankEntry& e : Entries) ++counts_[(e.key - low) >> shift];
   uint32_t offset = 0;
   for (uint32_t& count : counts_) {
     const uint32_t size = count;
     count = offset;
     offset += size;
   }
-  scratch_.resize(n);
-  for (size_t i = n; i-- > 0;) scratch_[counts_[(Entries[i].key >> shift) & mask]++] = Entries[i];
-  Entries.swap(scratch_);
+  for (size_t i = n; i-- > 0;) Sorted[counts_[(Entries[i].key - low) >> shift]++] = Entries[i];
   // counts_[b] is now the end of bucket b.
   size_t begin = 0;
   for (const uint32_t end : counts_) {
     if (end - begin > kInsertionSortLimit) {
-      RadixSort(Entries.data() + begin, Entries.data() + end, scratch_.data());
+      if (radixBuffer_.size() < end - begin) radixBuffer_.resize(end - begin);
+      RadixSort(Sorted + begin, Sorted + end, radixBuffer_.data());
     } else if (end - begin > 1) {
-      InsertionSort(Entries.data() + begin, Entries.data() + end);
+      InsertionSort(Sorted + begin, Sorted + end);
     }
     begin = end;
   }
-}
-
-void MergeNewestFirst(const RankEntry* First, size_t FirstCount, const RankEntry* Second,
-                      size_t SecondCount, std::vector<RankEntry>& Merged) {
-  Merged.clear();
-  Merged.reserve(FirstCount + SecondCount);
-  const auto before = [](const RankEntry& a, const RankEntry& b) {
-    return a.key < b.key || (a.key == b.key && a.item > b.item);
-  };
-  std::merge(First, First + FirstCount, Second, Second + SecondCount, std::back_inserter(Merged),
-             [&](const RankEntry& a, const RankEntry& b) { return before(a, b); });
 }
 
 }  // namespace vesk

@@ -1,7 +1,8 @@
 // The private state of the system root (clsVeskSystem): the class, course and segment lists, the
-// records and services it hands out, the serial counter, the last file error and the file's name
-// and date. The root is made as this derived object (clsVeskSystem::Create), so the library reaches
-// its state through ImplOf without a further pointer.
+// records and services it hands out, the serial counter, the last file error, the file's name and
+// date, and the analyzers' shared working arrays. The root is made as this derived object
+// (clsVeskSystem::Create), so the library reaches its state through ImplOf without a further
+// pointer.
 //
 // The root makes its file manager, which lives a floor higher (lapfile/); NewFileManager is
 // declared here and defined there.
@@ -37,6 +38,11 @@ class clsVeskSystemImpl final : public clsVeskSystem {
   std::shared_ptr<clsVeskConfigData> configData_;
   std::shared_ptr<clsVeskFileManager> fileManager_;
   std::shared_ptr<void> mainForm_;
+  // The working arrays of the analysis (analysis/LegColumns.h), which the analyzers bound to this
+  // root share: a program analyses one class after another, and each analysis then works in the
+  // memory the one before left in the cache instead of in arrays of its own that have long left it.
+  // Only the analysis makes and reads it, one analysis at a time.
+  std::shared_ptr<void> analysisWorkspace_;
   std::string errorComment_;
   int32_t serialCounter_ = 0;
   std::string fileName_;

@@ -322,6 +322,63 @@ TEST(AnalyzerExecuteTest, AllEqualTimesOnALeg) {
   ExpectAllFinite(*a, 2);
 }
 
+// Every value Execute and ExtraAnalyze give the runners of A, runner by runner in result order.
+std::vector<double> AnalysedValues(const clsVeskAnalyzer& A, int32_t Legs) {
+  std::vector<double> values;
+  for (int32_t i = 1; i <= A.Count(); ++i) {
+    const auto r = A.Item(i);
+    values.insert(values.end(), {r->CruiseSpeed(), r->FirstHalfCruiseSpeed(),
+                                 r->SecondHalfCruiseSpeed(), r->MissTimeTotal(), r->MissRate()});
+    for (int32_t l = 1; l <= Legs; ++l) {
+      values.insert(values.end(),
+                    {double(r->LapRank(l)), double(r->SplitRank(l)), double(r->ModifiedLapRank(l)),
+                     double(r->ModifiedSplitRank(l)), r->ModifiedLapTime(l),
+                     r->ModifiedSplitTime(l), r->MissTime(l), r->LapRelative(l)});
+    }
+  }
+  return values;
+}
+
+// The analyzers of a root share their working memory: analysing another class in between, larger
+// or smaller, must leave the results of each as they are alone.
+TEST(AnalyzerExecuteTest, AnalyzersOfOneRootKeepTheirOwnResults) {
+  const auto fill = [](Event& e) {
+    auto big = e.Class("Big", 3);
+    Event::Runner(big, "a", {100, 120, 90, 80}, "0:06:30");
+    Event::Runner(big, "b", {110, SKIP, 200, 85}, "0:06:35");
+    Event::Runner(big, "c", {95, 130, 100, 95}, "0:07:00");
+    Event::Runner(big, "d", {105, 125, SKIP, 170}, "0:08:20");
+    auto small = e.Class("Small", 1);
+    Event::Runner(small, "x", {300, 50}, "0:05:50");
+    Event::Runner(small, "y", {SKIP, 400}, "0:06:40");
+  };
+  const auto analyse = [](clsVeskAnalyzer& a, int32_t legs) {
+    a.Execute();
+    a.ExtraAnalyze();
+    return AnalysedValues(a, legs);
+  };
+  const auto analyser = [](Event& e, const std::string& name) {
+    auto a = e.root->NewAnalyzer();
+    a->AddClass(name);
+    return a;
+  };
+  Event bigRoot;
+  Event smallRoot;
+  fill(bigRoot);
+  fill(smallRoot);
+  const std::vector<double> big = analyse(*analyser(bigRoot, "Big"), 4);
+  const std::vector<double> small = analyse(*analyser(smallRoot, "Small"), 2);
+
+  Event shared;
+  fill(shared);
+  auto a = analyser(shared, "Big");
+  auto b = analyser(shared, "Small");
+  for (int round = 1; round <= 2; ++round) {
+    EXPECT_EQ(analyse(*a, 4), big) << "round " << round;
+    EXPECT_EQ(analyse(*b, 2), small) << "round " << round;
+  }
+}
+
 TEST(AnalyzerExtraTest, PartsOfTheCourse) {
   Event e;
   auto c = e.Class("M21", 3);

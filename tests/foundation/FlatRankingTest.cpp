@@ -92,7 +92,7 @@ TEST(FlatRanking, OrdersAndRanksAsTheSorter) {
   }
 }
 
-TEST(FlatRanking, MergingTwoPartsGivesTheOrderOfTheWhole) {
+TEST(FlatRanking, MergingTwoPartsGivesTheOrderAndRanksOfTheWhole) {
   std::mt19937 random(11);
   for (const KeyShape& shape : kShapes) {
     std::vector<double> keys(3000);
@@ -104,9 +104,15 @@ TEST(FlatRanking, MergingTwoPartsGivesTheOrderOfTheWhole) {
     FlatRankSorter sorter;
     sorter.SortNewestFirst(first);
     sorter.SortNewestFirst(second);
-    std::vector<RankEntry> merged;
-    MergeNewestFirst(first.data(), first.size(), second.data(), second.size(), merged);
-    EXPECT_EQ(Flat(merged).items, BySorter(keys).items) << shape.name;
+    Ranked merged;
+    ForEachMergedCompetitionRank(first.data(), first.size(), second.data(), second.size(),
+                                 [&](const RankEntry& entry, int32_t rank) {
+                                   merged.items.push_back(entry.item);
+                                   merged.ranks.push_back(rank);
+                                 });
+    const Ranked expected = BySorter(keys);
+    EXPECT_EQ(merged.items, expected.items) << shape.name;
+    EXPECT_EQ(merged.ranks, expected.ranks) << shape.name;
   }
 }
 
