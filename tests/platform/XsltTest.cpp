@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/Xml.h"
 #include "platform/Xslt.h"
@@ -12,7 +14,11 @@ namespace {
 class XsltTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / "vesk_xslt_test";
+    // A folder of the test's own: ctest runs the cases of this suite side by side.
+    folder_ = std::filesystem::temp_directory_path() /
+              ("vesk_xslt_test_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
