@@ -9,8 +9,13 @@ namespace {
 // the stack; longer ranges go to the sorter.
 constexpr int32_t kInsertionLegs = 48;
 
+// Key bits 0 stand for no number: only an all-ones bit pattern, a NaN, would map to them, and every
+// NaN maps to the largest key. An entry with them sorts before every leg.
+constexpr RankEntry kBelowEveryKey{0, 0};
+
 // The legs of First..Last that qualify, with their ratios, in the order of the cruise speed rule:
 // the smallest ratio first, among equal ratios the later leg first. Returns their number.
+// Sorted[-1] must hold kBelowEveryKey, which stops the insertion without a count check.
 size_t TakeLegsInOrder(const clsVeskAnalyzedRunnerDataImpl& a, const TimeValue* upperLap,
                        int32_t First, int32_t Last, RankEntry* Sorted) {
   size_t n = 0;
@@ -20,9 +25,9 @@ size_t TakeLegsInOrder(const clsVeskAnalyzedRunnerDataImpl& a, const TimeValue* 
     if (modified > 0 && upper != 0) {
       const RankEntry leg{OrderedKeyBits(CheckedNumber(modified / upper, "relative lap time")), l};
       // Every leg comes after those taken before it, so it goes in front of those of equal ratio.
-      size_t at = n++;
-      for (; at > 0 && Sorted[at - 1].key >= leg.key; --at) Sorted[at] = Sorted[at - 1];
-      Sorted[at] = leg;
+      RankEntry* at = Sorted + n++;
+      for (; at[-1].key >= leg.key; --at) at[0] = at[-1];
+      at[0] = leg;
     }
   }
   return n;
@@ -36,11 +41,12 @@ float BestShareCruiseSpeed(const clsVeskAnalyzedRunnerDataImpl& a,
                            FlatRankSorter& sorter) {
   const TimeValue* upperLap = general.upperLapAverage_.data();
   const float* legLength = general.legLength_.data();
-  RankEntry buffer[kInsertionLegs];
-  const RankEntry* sorted = buffer;
+  RankEntry buffer[kInsertionLegs + 1];
+  buffer[0] = kBelowEveryKey;
+  const RankEntry* sorted = buffer + 1;
   size_t count = 0;
   if (Last - First < kInsertionLegs) {
-    count = TakeLegsInOrder(a, upperLap, First, Last, buffer);
+    count = TakeLegsInOrder(a, upperLap, First, Last, buffer + 1);
   } else {
     legs.clear();
     for (int32_t l = First; l <= Last; ++l) {
