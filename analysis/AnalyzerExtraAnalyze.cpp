@@ -4,6 +4,7 @@
 #include <vesk/clsVeskAnalyzer.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "analysis/AnalysisHelpers.h"
 #include "analysis/BestShareCruiseSpeed.h"
@@ -73,7 +74,9 @@ void clsVeskAnalyzerImpl::ExtraAnalyzeRecords(int32_t legs) {
   }
   if (lastBegin < 1) lastBegin = 1;
 
-  const double runners = static_cast<double>(full_.size());
+  // A leg counts when its lap rank lies below 80 % of the runners; for whole ranks, that is below
+  // the bound rounded up, compared without turning every rank into a double.
+  const auto rankBound = static_cast<int64_t>(std::ceil(static_cast<double>(full_.size()) * 0.8));
   std::vector<LegSpread> spreads(static_cast<size_t>(legs) + 1);
   for (size_t i = 0; i < full_.size(); ++i) {
     Record& a = ImplOf(*full_[i]);
@@ -87,7 +90,7 @@ void clsVeskAnalyzerImpl::ExtraAnalyzeRecords(int32_t legs) {
     const TimeValue finalSplit = a.legs_[legs].splitTime;
     if (finalSplit == 0) continue;
     for (int32_t l = 1; l <= legs; ++l) {
-      if (a.legs_[l].isValidLapTime && runners * 0.8 > a.legs_[l].lapRank) {
+      if (a.legs_[l].isValidLapTime && a.legs_[l].lapRank < rankBound) {
         spreads[static_cast<size_t>(l)].Add(a.legs_[l].missTime / finalSplit);
       }
     }
