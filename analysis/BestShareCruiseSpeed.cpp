@@ -23,7 +23,8 @@ size_t TakeLegsInOrder(const clsVeskAnalyzedRunnerDataImpl& a, const TimeValue* 
     const TimeValue modified = a.legs_[l].modifiedLapTime;
     const TimeValue upper = upperLap[l];
     if (modified > 0 && upper != 0) {
-      const RankEntry leg{OrderedKeyBits(CheckedNumber(modified / upper, "relative lap time")), l};
+      // CheckedNumber lets only finite ratios through.
+      const RankEntry leg{NumberKeyBits(CheckedNumber(modified / upper, "relative lap time")), l};
       // Every leg comes after those taken before it, so it goes in front of those of equal ratio.
       RankEntry* at = Sorted + n++;
       for (; at[-1].key >= leg.key; --at) at[0] = at[-1];
@@ -53,7 +54,7 @@ float BestShareCruiseSpeed(const clsVeskAnalyzedRunnerDataImpl& a,
       const TimeValue modified = a.legs_[l].modifiedLapTime;
       const TimeValue upper = upperLap[l];
       if (modified > 0 && upper != 0) {
-        legs.push_back({OrderedKeyBits(CheckedNumber(modified / upper, "relative lap time")), l});
+        legs.push_back({NumberKeyBits(CheckedNumber(modified / upper, "relative lap time")), l});
       }
     }
     sorter.SortNewestFirst(legs);

@@ -16,9 +16,9 @@
 
 namespace vesk {
 
-// Key bits that order as the sorter orders numbers: equal bits exactly for equal keys.
-inline uint64_t OrderedKeyBits(double Key) {
-  if (std::isnan(Key)) return std::numeric_limits<uint64_t>::max();
+// OrderedKeyBits of a key known to be a number, not NaN: spares the NaN test where the caller has
+// ruled NaN out already.
+inline uint64_t NumberKeyBits(double Key) {
   // Adding +0 turns -0 into +0 and leaves every other number as it is, so -0 sorts as 0.
   const uint64_t bits = std::bit_cast<uint64_t>(Key + 0.0);
   // Negative numbers have all their bits flipped, the others only the sign bit; the flips are
@@ -26,6 +26,12 @@ inline uint64_t OrderedKeyBits(double Key) {
   constexpr uint64_t kSign = uint64_t{1} << 63;
   const uint64_t flips = static_cast<uint64_t>(static_cast<int64_t>(bits) >> 63) | kSign;
   return bits ^ flips;
+}
+
+// Key bits that order as the sorter orders numbers: equal bits exactly for equal keys.
+inline uint64_t OrderedKeyBits(double Key) {
+  if (std::isnan(Key)) return std::numeric_limits<uint64_t>::max();
+  return NumberKeyBits(Key);
 }
 
 // One entry to rank: its key bits and what it stands for (a row, a leg).
