@@ -43,9 +43,10 @@ std::pair<const RankEntry*, const RankEntry*> PositiveKeys(const RankEntry* Firs
 // between the records and the leg columns go leg by leg within a block, so that they fill the
 // columns' cache lines and stay on the same few pages for a while, rather than stepping through
 // every leg's column for each row.
+constexpr size_t kRowBlock = 16;
+
 template <class F>
 void ForEachRowBlock(size_t begin, size_t end, F&& Copy) {
-  constexpr size_t kRowBlock = 16;
   for (; begin < end; begin += kRowBlock) Copy(begin, std::min(end, begin + kRowBlock));
 }
 
@@ -178,12 +179,20 @@ void clsVeskAnalyzerImpl::GatherLegColumns(int32_t legs) {
   LegColumns& c = Columns();
   c.Resize(legs, rows_.size());
   ForEachRowBlock(0, rows_.size(), [&](size_t begin, size_t end) {
+    // The block's lap times are looked up once per row, in row order as the first leg would; the
+    // legs then read them without LapTime's checks.
+    const TimeValue* laps[kRowBlock] = {};
+    int32_t lapCount[kRowBlock] = {};
+    for (size_t r = begin; legs >= 1 && r < end; ++r) {
+      const clsVeskRunnerDataImpl* runner = rows_[r]->runnerState_;
+      if (runner) laps[r - begin] = runner->LapTimesFromLeg1(&lapCount[r - begin]);
+    }
     for (int32_t l = 1; l <= legs; ++l) {
       for (size_t r = begin; r < end; ++r) {
         const Record& a = *rows_[r];
         const Record::LegValues& v = a.legs_[l];
         const size_t at = c.At(l, r);
-        c.lapTime[at] = a.LapTime(l);
+        c.lapTime[at] = l <= lapCount[r - begin] ? laps[r - begin][l] : kTimeNoData;
         c.splitTime[at] = v.splitTime;
         c.totalLapFrom[at] = v.totalLapFrom;
         c.modifiedLapTime[at] = v.modifiedLapTime;

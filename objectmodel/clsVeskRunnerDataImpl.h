@@ -28,6 +28,14 @@ struct clsVeskRunnerDataImpl {
     if (lapTimes_.empty()) ThrowLegIndex(Index, "lap index (no lap times yet)");
     return lapTimes_[static_cast<size_t>(Index)];
   }
+  // The lap times of legs 1 and up for reading many legs in a row: LapTime(l) for l >= 1 is
+  // Laps[l] up to l == *Count and no data beyond. Fails as LapTime(1) fails.
+  const TimeValue* LapTimesFromLeg1(int32_t* Count) const {
+    *Count = legCount_ < 1 ? 0 : legCount_;
+    if (*Count == 0) return nullptr;
+    if (lapTimes_.empty()) ThrowLegIndex(1, "lap index (no lap times yet)");
+    return lapTimes_.data();
+  }
   // The subscript-out-of-range error for a leg index or count.
   [[noreturn]] static void ThrowLegIndex(int32_t Index, const char* what);
 
