@@ -243,6 +243,16 @@ void clsVeskAnalyzerImpl::RankSplits(int32_t legs) {
   c.splitBegin[static_cast<size_t>(legs) + 1] = next;
 }
 
+namespace {
+
+// The lap and split ranks of the columns' entry at into v, where the rankings gave them.
+inline void StoreLapAndSplitRank(const LegColumns& c, size_t at, Record::LegValues& v) {
+  if (c.lapRank[at] != 0) v.lapRank = c.lapRank[at];
+  if (c.splitRank[at] != 0) v.splitRank = c.splitRank[at];
+}
+
+}  // namespace
+
 void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t begin, size_t end, int32_t legs) {
   const LegColumns& c = Columns();
   ForEachRowBlock(begin, end, [&](size_t blockBegin, size_t blockEnd) {
@@ -250,8 +260,7 @@ void clsVeskAnalyzerImpl::StoreLapAndSplitRanks(size_t begin, size_t end, int32_
       for (size_t r = blockBegin; r < blockEnd; ++r) {
         Record::LegValues& v = rows_[r]->legs_[l];
         const size_t at = c.At(l, r);
-        if (c.lapRank[at] != 0) v.lapRank = c.lapRank[at];
-        if (c.splitRank[at] != 0) v.splitRank = c.splitRank[at];
+        StoreLapAndSplitRank(c, at, v);
       }
     }
   });
@@ -400,8 +409,7 @@ void clsVeskAnalyzerImpl::StoreLegValues(size_t begin, size_t end, int32_t legs,
       for (size_t r = blockBegin; r < blockEnd; ++r) {
         Record::LegValues& v = rows_[r]->legs_[l];
         const size_t at = c.At(l, r);
-        if (c.lapRank[at] != 0) v.lapRank = c.lapRank[at];
-        if (c.splitRank[at] != 0) v.splitRank = c.splitRank[at];
+        StoreLapAndSplitRank(c, at, v);
         v.modifiedLapTime = c.modifiedLapTime[at];
         if (!spans) {
           if (v.splitTime > 0) v.modifiedSplitTime = v.splitTime;

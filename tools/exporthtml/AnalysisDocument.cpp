@@ -157,10 +157,7 @@ AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
     const auto record = Analyzer.Item(i);
     if (!record) continue;
     const auto& r = *record;
-    if (!winnerFound_ && r.Result().find(':') != std::string::npos) {
-      winnerResult_ = r.Result();
-      winnerFound_ = true;
-    }
+    if (!winnerResult_ && r.Result().find(':') != std::string::npos) winnerResult_ = r.Result();
     for (int32_t j = 1; j <= legs; ++j) {
       Leg& leg = legs_[static_cast<size_t>(j - 1)];
       const auto seconds = SecondsOfTimeText(TextOf(

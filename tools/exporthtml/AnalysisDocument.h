@@ -12,6 +12,7 @@
 #include <vesk/clsVeskAnalyzer.h>
 #include <vesk/clsVeskSystem.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,8 @@ class AnalysisDocumentParts {
   XmlDocPtr Build(int32_t First, int32_t Last) const;
 
   // The result of the first runner whose result is a time, the winner the page measures from;
-  // WinnerFound() is false when no runner has one.
-  const std::string& WinnerResult() const { return winnerResult_; }
-  bool WinnerFound() const { return winnerFound_; }
+  // none when no runner has one.
+  const std::optional<std::string>& WinnerResult() const { return winnerResult_; }
 
  private:
   struct Best {
@@ -49,8 +49,7 @@ class AnalysisDocumentParts {
   const clsVeskSystem& system_;
   const clsVeskAnalyzer& analyzer_;
   std::vector<Leg> legs_;
-  std::string winnerResult_;
-  bool winnerFound_ = false;
+  std::optional<std::string> winnerResult_;
 };
 
 // The whole document of Analyzer, which has been executed, for the event of System.

@@ -159,7 +159,8 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
   const int32_t perPiece = std::max(Options.RunnersPerPiece, 1);
   for (int32_t first = 1; first <= runners; first += perPiece) {
     XsltParameters parameters{{"part", "rows"}, {"first", std::to_string(first)}};
-    if (parts->WinnerFound()) parameters.emplace_back("winner-result", parts->WinnerResult());
+    if (const auto& winner = parts->WinnerResult())
+      parameters.emplace_back("winner-result", *winner);
     XmlDocPtr piece = parts->Build(first, std::min(first + perPiece - 1, runners));
     pending.Rows.push_back(
         SubmitInSlot(Pool, slots, std::move(piece),

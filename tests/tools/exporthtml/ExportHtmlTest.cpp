@@ -571,13 +571,19 @@ TEST(ExportAllClasses, AsManyThreadsAsYouLikeGiveWhatOneThreadGives) {
   EXPECT_EQ(pages[0].size(), 15u);  // 8 documents and their pages, one page short
 }
 
-TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
-  auto system = LoadSpringCup();
+// The page FileName of System exported with the page style sheet into a folder of its own, gone
+// afterwards; the export fails nowhere.
+std::string ExportedPage(clsVeskSystem& System, const std::string& FileName) {
   TempFolder temp;
   ExportOptions options;
   options.StyleSheetPath = kStyleSheet;
-  ASSERT_TRUE(ExportAllClasses(*system, temp.Path(), options).empty());
-  const std::string page = ReadText(temp.Path("h21.htm"));
+  EXPECT_TRUE(ExportAllClasses(System, temp.Path(), options).empty());
+  return ReadText(temp.Path(FileName));
+}
+
+TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
+  auto system = LoadSpringCup();
+  const std::string page = ExportedPage(*system, "h21.htm");
   const char* expected[] = {
       "<!DOCTYPE html>",
       "charset=UTF-8",
@@ -631,10 +637,6 @@ TEST(ExportAllClasses, ManyClassesAreListedInADropDown) {
 TEST(ExportAllClasses, TheScriptIsInlineAndHoldsNoData) {
   auto system = LoadSpringCup();
   system->ClassData(2)->LapData(1)->RunnerName = "</script><script>alert(1)</script>";
-  TempFolder temp;
-  ExportOptions options;
-  options.StyleSheetPath = kStyleSheet;
-  ASSERT_TRUE(ExportAllClasses(*system, temp.Path(), options).empty());
   const auto scriptOf = [](const std::string& page) {
     const size_t from = page.find("<script>");
     const size_t to = page.find("</script>", from);
@@ -642,8 +644,8 @@ TEST(ExportAllClasses, TheScriptIsInlineAndHoldsNoData) {
     EXPECT_EQ(page.find("<script", from + 1), std::string::npos) << "one script only";
     return page.substr(from, to - from);
   };
-  const std::string h21 = ReadText(temp.Path("h21.htm"));
-  const std::string d21 = ReadText(temp.Path("d21.htm"));
+  const std::string h21 = ExportedPage(*system, "h21.htm");
+  const std::string d21 = ExportedPage(*system, "d21.htm");
   EXPECT_EQ(scriptOf(h21), scriptOf(d21));
   EXPECT_NE(d21.find("&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
   for (const char* fetch : {" src=", "<link", "fetch(", "XMLHttpRequest", "import("}) {
@@ -654,11 +656,7 @@ TEST(ExportAllClasses, TheScriptIsInlineAndHoldsNoData) {
 TEST(ExportAllClasses, AJapaneseUserGetsJapanesePages) {
   ScopedLanguage language("ja_JP.UTF-8");
   auto system = LoadSpringCup();
-  TempFolder temp;
-  ExportOptions options;
-  options.StyleSheetPath = kStyleSheet;
-  ASSERT_TRUE(ExportAllClasses(*system, temp.Path(), options).empty());
-  const std::string page = ReadText(temp.Path("h21.htm"));
+  const std::string page = ExportedPage(*system, "h21.htm");
   for (const char* text : {"<html lang=\"ja\">", "成績", "スプリットタイム", "欠落 2 (32)",
                            "data-winner=\"優勝者\"", "Anna Alm"}) {
     EXPECT_NE(page.find(text), std::string::npos) << text;
