@@ -11,13 +11,15 @@
 #include <map>
 #include <memory>
 
+#include "import/CourseFitting.h"
+#include "time/OleDate.h"
 #include "time/TimeFormat.h"
 #include "time/VariantConversions.h"
 
 namespace vesk {
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
+constexpr int32_t kSecondsPerDay = 86400;
 // Control codes that are no numbers get numbers from here on, far from any real control.
 constexpr int32_t kFirstNamedControlNumber = 10000;
 
@@ -44,27 +46,38 @@ class ControlNumbers {
   std::map<std::string, int32_t> named_;
 };
 
-std::vector<int32_t> CourseNumbersOf(const clsVeskCourseData& course) {
-  std::vector<int32_t> numbers;
-  for (int32_t i = 1; i <= course.ControlCount(); ++i) numbers.push_back(course.ControlNum(i));
-  return numbers;
-}
+// The courses of a system by their controls, so that each class finds its course at once however
+// many courses there are.
+class CourseIndex {
+ public:
+  explicit CourseIndex(clsVeskSystem& system) : system_(system) {
+    for (int32_t i = 1; i <= system.CourseCount(); ++i) {
+      const auto course = system.CourseData(i);
+      std::vector<int32_t> numbers;
+      for (int32_t c = 1; c <= course->ControlCount(); ++c)
+        numbers.push_back(course->ControlNum(c));
+      byControls_.emplace(std::move(numbers), course->CourseIndex());
+      highest_ = std::max(highest_, course->CourseIndex());
+    }
+  }
 
-// The number of the course that runs exactly these controls: one System has, else a new one.
-int32_t CourseFor(const std::vector<int32_t>& controls, clsVeskSystem& system) {
-  int32_t highest = 0;
-  for (int32_t i = 1; i <= system.CourseCount(); ++i) {
-    const auto course = system.CourseData(i);
-    if (CourseNumbersOf(*course) == controls) return course->CourseIndex();
-    highest = std::max(highest, course->CourseIndex());
+  // The number of the course that runs exactly these controls: one the system has, else a new one.
+  int32_t CourseFor(const std::vector<int32_t>& controls) {
+    if (const auto it = byControls_.find(controls); it != byControls_.end()) return it->second;
+    const auto course = system_.NewCourse(++highest_);
+    course->SetControlCount(static_cast<int32_t>(controls.size()));
+    for (size_t i = 0; i < controls.size(); ++i) {
+      course->SetControlNum(static_cast<int32_t>(i + 1), controls[i]);
+    }
+    byControls_.emplace(controls, highest_);
+    return highest_;
   }
-  const auto course = system.NewCourse(highest + 1);
-  course->SetControlCount(static_cast<int32_t>(controls.size()));
-  for (size_t i = 0; i < controls.size(); ++i) {
-    course->SetControlNum(static_cast<int32_t>(i + 1), controls[i]);
-  }
-  return highest + 1;
-}
+
+ private:
+  clsVeskSystem& system_;
+  std::map<std::vector<int32_t>, int32_t> byControls_;
+  int32_t highest_ = 0;
+};
 
 std::shared_ptr<clsVeskRunnerData> RunnerRecord(const ImportedRunner& runner,
                                                 const std::vector<std::string>& classCodes) {
@@ -75,7 +88,7 @@ std::shared_ptr<clsVeskRunnerData> RunnerRecord(const ImportedRunner& runner,
   record->Ecard = runner.Ecard;
   record->Sex = runner.Sex;
   if (runner.StartSeconds) {
-    record->StartTime = std::fmod(WholeSeconds(*runner.StartSeconds), kSecondsPerDay) * kOneSecond;
+    record->StartTime = DaysOfSeconds(*runner.StartSeconds % kSecondsPerDay);
   }
   record->SetResult(ResultTextOf(runner));
   record->Rank = RankTextOf(runner);
@@ -84,8 +97,9 @@ std::shared_ptr<clsVeskRunnerData> RunnerRecord(const ImportedRunner& runner,
   if (runner.Splits.empty()) {
     for (const std::string& code : classCodes) unpunched.push_back({code, std::nullopt});
   }
-  const std::vector<TimeValue> laps =
+  std::vector<TimeValue> laps =
       LapTimesOf(runner.Splits.empty() ? unpunched : runner.Splits, runner);
+  if (runner.LapsUnknown) std::fill(laps.begin(), laps.end(), VESK_TIME_NODATA);
   record->SetLegCount(static_cast<int32_t>(laps.size()));
   for (size_t i = 0; i < laps.size(); ++i) record->SetLapTime(static_cast<int32_t>(i + 1), laps[i]);
   return record;
@@ -93,13 +107,11 @@ std::shared_ptr<clsVeskRunnerData> RunnerRecord(const ImportedRunner& runner,
 
 }  // namespace
 
-double WholeSeconds(double Seconds) { return std::floor(Seconds + 0.5); }
-
 std::vector<TimeValue> LapTimesOf(const std::vector<ImportedSplit>& Splits,
                                   const ImportedRunner& Runner) {
   const bool finished =
       Runner.Status != ImportedStatus::DidNotFinish && Runner.Status != ImportedStatus::DidNotStart;
-  std::vector<std::optional<double>> times;
+  std::vector<std::optional<int32_t>> times;
   times.reserve(Splits.size() + 1);
   for (const ImportedSplit& split : Splits) times.push_back(split.Seconds);
   times.push_back(finished ? Runner.TimeSeconds : std::nullopt);
@@ -114,13 +126,12 @@ std::vector<TimeValue> LapTimesOf(const std::vector<ImportedSplit>& Splits,
       laterTime = true;
     }
   }
-  double previous = 0;
+  int32_t previous = 0;
   for (size_t i = 0; i < times.size(); ++i) {
     if (!times[i]) continue;
-    const double at = WholeSeconds(*times[i]);
-    const double lap = at - previous;
-    previous = at;
-    laps[i] = lap > 0 ? lap * kOneSecond : static_cast<TimeValue>(VESK_TIME_NODATA);
+    const int32_t lap = *times[i] - previous;
+    previous = *times[i];
+    laps[i] = lap > 0 ? DaysOfSeconds(lap) : static_cast<TimeValue>(VESK_TIME_NODATA);
   }
   return laps;
 }
@@ -130,8 +141,7 @@ std::string ResultTextOf(const ImportedRunner& Runner) {
     case ImportedStatus::OK:
     case ImportedStatus::NotCompeting:
       if (!Runner.TimeSeconds) return std::string();
-      return FormatLapTime(WholeSeconds(*Runner.TimeSeconds) * kOneSecond, "h\\:nn\\:ss", false, "",
-                           "", "");
+      return FormatLapTime(DaysOfSeconds(*Runner.TimeSeconds), "h\\:nn\\:ss", false, "", "", "");
     case ImportedStatus::MissingPunch:
       return "MP";
     case ImportedStatus::DidNotFinish:
@@ -153,37 +163,13 @@ std::string RankTextOf(const ImportedRunner& Runner) {
   return std::to_string(Runner.Position);
 }
 
-std::vector<std::string> ClassControlCodes(const ImportedClass& Class) {
-  std::vector<std::pair<std::vector<std::string>, int>> sequences;  // in order of first appearance
-  for (const ImportedRunner& runner : Class.Runners) {
-    if (runner.Splits.empty()) continue;
-    std::vector<std::string> codes;
-    for (const ImportedSplit& split : runner.Splits) codes.push_back(split.ControlCode);
-    auto it = std::find_if(sequences.begin(), sequences.end(),
-                           [&](const auto& seen) { return seen.first == codes; });
-    if (it == sequences.end()) {
-      sequences.emplace_back(std::move(codes), 1);
-    } else {
-      ++it->second;
-    }
-  }
-  const std::vector<std::string>* best = nullptr;
-  int bestCount = 0;
-  for (const auto& [codes, count] : sequences) {
-    if (count > bestCount) {
-      best = &codes;
-      bestCount = count;
-    }
-  }
-  return best ? *best : std::vector<std::string>();
-}
-
 void MoveIntoSystem(const ImportedEvent& Event, clsVeskSystem& System, int32_t LoadMode) {
   if (LoadMode == VESK_LOADMODE_NORMAL) {
     System.EventData()->EventName = Event.EventName;
     System.EventData()->EventDate = Event.EventDate;
   }
   ControlNumbers numbers;
+  CourseIndex courses(System);
   for (const ImportedClass& imported : Event.Classes) {
     const std::vector<std::string> codes = ClassControlCodes(imported);
     const bool known = System.IsClassExists(imported.Name);
@@ -195,7 +181,7 @@ void MoveIntoSystem(const ImportedEvent& Event, clsVeskSystem& System, int32_t L
       if (!codes.empty()) {
         std::vector<int32_t> controls;
         for (const std::string& code : codes) controls.push_back(numbers.Of(code));
-        record->CourseNum = CourseFor(controls, System);
+        record->CourseNum = courses.CourseFor(controls);
       }
     }
     for (const ImportedRunner& runner : imported.Runners) {

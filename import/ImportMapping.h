@@ -13,9 +13,6 @@ namespace vesk {
 
 class clsVeskSystem;
 
-// Seconds rounded to the whole second as the system shows times (halves up).
-double WholeSeconds(double Seconds);
-
 // The lap times of legs 1..n+1 of a runner with n splits: differences of the cumulative times, the
 // last leg the running time minus the last split. A split without a time is a skipped control
 // (VESK_TIME_SKIP) when any later time follows (the running time counts), else no data; a
@@ -30,10 +27,6 @@ std::string ResultTextOf(const ImportedRunner& Runner);
 
 // The official position as text, for runners with a ranked time result only.
 std::string RankTextOf(const ImportedRunner& Runner);
-
-// The control codes of a class: the most common sequence among its runners who have splits (the
-// first met wins a tie); empty when none has.
-std::vector<std::string> ClassControlCodes(const ImportedClass& Class);
 
 // Moves Event into System: classes (a class of a name met before takes the runners, as the lap
 // data file reader does), runners through AddLapObject with LoadMode, and one course per distinct

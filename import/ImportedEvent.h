@@ -7,6 +7,7 @@
 #include <vesk/VeskLapTimeConst.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,38 +26,60 @@ enum class ImportedStatus {
   NotCompeting,
 };
 
-// One control of a runner's course with the time since the start at which it was punched;
-// no time: not punched (or not recorded).
+// One control of a runner's course with the time since the start at which it was punched, in
+// whole seconds; no time: not punched (or not recorded).
 struct ImportedSplit {
   std::string ControlCode;
-  std::optional<double> Seconds;
+  std::optional<int32_t> Seconds;
 };
 
 struct ImportedRunner {
+  long Line = 0;  // where the runner stands in the file, for warnings; 0: unknown
   std::string Name;
   std::string Club;
   int32_t StartNumber = 0;
   int32_t Ecard = 0;
-  std::string Sex;                     // "M", "F" or empty
-  std::optional<double> StartSeconds;  // the clock time of day of the start
-  std::optional<double> TimeSeconds;   // the running time
+  std::string Sex;                      // "M", "F" or empty
+  std::optional<int32_t> StartSeconds;  // the clock time of day of the start, whole seconds
+  std::optional<int32_t> TimeSeconds;   // the running time, whole seconds
   ImportedStatus Status = ImportedStatus::OK;
   int32_t Position = 0;  // the official position; 0: none
   std::vector<ImportedSplit> Splits;
+  // Punches that fit no course: the runner keeps its result and has no data on any leg.
+  bool LapsUnknown = false;
 };
 
 struct ImportedClass {
   std::string Name;
   int32_t Length = 0;
   int32_t Climb = 0;
+  // A leg of a relay: its runners may run forked variants of the leg, which are compared at the
+  // controls every variant has.
+  bool RelayLeg = false;
   std::vector<ImportedRunner> Runners;
 };
+
+// One repair or skip made while reading a file that is sound as a whole: where, and what was found
+// and done. Line 0, an empty class or an empty runner: not known or not concerned.
+struct ImportWarning {
+  long Line = 0;
+  std::string ClassName;
+  std::string RunnerName;
+  std::string Text;
+};
+
+// "line 5426, Men, Daniel Hubmann: split 7 "-----" is no time: no data"
+std::string FormatImportWarning(const ImportWarning& Warning);
 
 struct ImportedEvent {
   std::string EventName;
   TimeValue EventDate = 0;
   std::vector<ImportedClass> Classes;
+  std::vector<ImportWarning> Warnings;
 };
+
+// Progress of a read in percent, 0..100.
+using ImportProgress = std::function<void(int32_t Percent)>;
 
 // A fault in a result file; the text names the line (and the column, where it is known).
 class ImportError : public std::runtime_error {

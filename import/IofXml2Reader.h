@@ -1,5 +1,6 @@
 // The reader of IOF XML 2.0.3 result lists (ResultList documents with IOFVersion 2.0.3), as older
-// event programs wrote them: individual classes; of an event of several days, one day's results.
+// event programs wrote them: individual classes and relays (each leg a class "<class>-<leg>"); of
+// an event of several days, one day's results.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,8 @@
 namespace vesk {
 
 // Reads the document under root. Race selects the day of a result list of several days (the Nth
-// RaceResult of each competitor); 0 takes the first. Throws ImportError naming the line of the
-// first fault.
+// RaceResult of each competitor); 0 takes the first, and a race the list does not hold is refused
+// (ImportError). Values that cannot be read cost that value, with a warning in the event.
 ImportedEvent ReadIofXml2(const XmlNode& root, int32_t Race, const ImportProgress& Progress);
 
 }  // namespace vesk

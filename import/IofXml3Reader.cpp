@@ -57,7 +57,7 @@ int32_t PositionIn(const XmlNode& result) {
   return plain ? LeadingWholeNumber(plain->Text()) : 0;
 }
 
-std::vector<ImportedSplit> SplitsOf(const XmlNode& result) {
+std::vector<ImportedSplit> SplitsOf(const XmlNode& result, const ReadPlace& place) {
   std::vector<ImportedSplit> splits;
   for (const XmlNode& split : ChildElements(result, "SplitTime")) {
     std::string status;
@@ -67,29 +67,13 @@ std::vector<ImportedSplit> SplitsOf(const XmlNode& result) {
     ImportedSplit read{PathText(split, {"ControlCode"}), std::nullopt};
     if (status != "Missing") {
       if (const auto time = ChildElement(split, "Time")) {
-        read.Seconds = DurationSecondsOf(*time, time->Text());
+        read.Seconds =
+            DurationSecondsOf(*time, "split " + std::to_string(splits.size() + 1), place);
       }
     }
     splits.push_back(std::move(read));
   }
   return splits;
-}
-
-// The runner's part that a Result element holds; the name and club are filled by the caller.
-ImportedRunner RunnerOf(const XmlNode& result) {
-  ImportedRunner runner;
-  runner.StartNumber = NumberOrZero(PathText(result, {"BibNumber"}));
-  runner.Ecard = NumberOrZero(PathText(result, {"ControlCard"}));
-  runner.StartSeconds = ClockSecondsOf(PathText(result, {"StartTime"}));
-  if (const auto time = ChildElement(result, "Time")) {
-    runner.TimeSeconds = DurationSecondsOf(*time, time->Text());
-  }
-  if (const auto status = ChildElement(result, "Status")) {
-    runner.Status = StatusOf(*status, status->Text());
-  }
-  runner.Position = PositionIn(result);
-  runner.Splits = SplitsOf(result);
-  return runner;
 }
 
 void ReadPerson(const XmlNode& competitor, ImportedRunner& runner) {
@@ -100,29 +84,62 @@ void ReadPerson(const XmlNode& competitor, ImportedRunner& runner) {
   }
 }
 
-void ReadTeam(const XmlNode& team, int32_t race, const std::string& className,
+// The runner of a competitor (PersonResult, TeamMemberResult) from its Result element; the club
+// is filled by the caller.
+ImportedRunner RunnerOf(const XmlNode& competitor, const XmlNode& result, ReadPlace place) {
+  ImportedRunner runner;
+  runner.Line = competitor.Line();
+  ReadPerson(competitor, runner);
+  place.RunnerName = runner.Name;
+  runner.StartNumber = NumberOrZero(PathText(result, {"BibNumber"}));
+  runner.Ecard = NumberOrZero(PathText(result, {"ControlCard"}));
+  runner.StartSeconds = ClockSecondsOf(PathText(result, {"StartTime"}));
+  if (const auto time = ChildElement(result, "Time")) {
+    runner.TimeSeconds = DurationSecondsOf(*time, "the time", place);
+  }
+  if (const auto status = ChildElement(result, "Status")) {
+    runner.Status = StatusOf(*status, status->Text(), place);
+  }
+  runner.Position = PositionIn(result);
+  runner.Splits = SplitsOf(result, place);
+  return runner;
+}
+
+// The members of a team, each a runner of the leg class "<class>-<leg>"; the leg is the Leg of
+// the member's result, else the member's place in the team (Leg is optional in the standard).
+void ReadTeam(const XmlNode& team, int32_t race, const ReadPlace& place,
               std::map<int32_t, ImportedClass>& legs) {
   const std::string teamName = PathText(team, {"Name"});
   const int32_t teamBib = NumberOrZero(PathText(team, {"BibNumber"}));
+  int32_t order = 0;
   for (const XmlNode& member : ChildElements(team, "TeamMemberResult")) {
     const std::optional<XmlNode> result = ResultOfRace(member, race);
     if (!result) continue;
-    ImportedRunner runner = RunnerOf(*result);
-    ReadPerson(member, runner);
+    ++order;
+    const int32_t given = LeadingWholeNumber(PathText(*result, {"Leg"}));
+    const int32_t leg = given > 0 ? given : order;
+    ImportedClass& legClass = legs[leg];
+    legClass.Name = place.ClassName + "-" + std::to_string(leg);
+    legClass.RelayLeg = true;
+    ReadPlace memberPlace = place;
+    memberPlace.ClassName = legClass.Name;
+    ImportedRunner runner = RunnerOf(member, *result, memberPlace);
     runner.Club = teamName;
     if (runner.StartNumber == 0) runner.StartNumber = teamBib;
-    const int32_t leg = std::max(1, LeadingWholeNumber(PathText(*result, {"Leg"})));
-    ImportedClass& legClass = legs[leg];
-    legClass.Name = className + "-" + std::to_string(leg);
     legClass.Runners.push_back(std::move(runner));
   }
 }
 
-void ReadClassResult(const XmlNode& classResult, int32_t race, ImportedEvent& event) {
+void ReadClassResult(const XmlNode& classResult, int32_t race, size_t number,
+                     ImportedEvent& event) {
   ImportedClass read;
   read.Name = PathText(classResult, {"Class", "Name"});
   if (read.Name.empty()) read.Name = PathText(classResult, {"Class", "ShortName"});
-  if (read.Name.empty()) throw ImportError(LineOf(classResult) + "a class without a name");
+  ReadPlace place{&event.Warnings, read.Name, ""};
+  if (read.Name.empty()) {
+    read.Name = place.ClassName = "Class " + std::to_string(number);
+    place.Warn(classResult, "a class without a name: named \"" + read.Name + "\"");
+  }
   for (const XmlNode& course : ChildElements(classResult, "Course")) {
     if (!OfRace(course, race)) continue;
     read.Length = LeadingWholeNumber(PathText(course, {"Length"}));
@@ -135,18 +152,14 @@ void ReadClassResult(const XmlNode& classResult, int32_t race, ImportedEvent& ev
     if (child.LocalName() == "PersonResult") {
       const std::optional<XmlNode> result = ResultOfRace(child, race);
       if (!result) continue;
-      ImportedRunner runner = RunnerOf(*result);
-      ReadPerson(child, runner);
+      ImportedRunner runner = RunnerOf(child, *result, place);
       runner.Club = PathText(child, {"Organisation", "Name"});
       read.Runners.push_back(std::move(runner));
     } else if (child.LocalName() == "TeamResult") {
-      ReadTeam(child, race, read.Name, legs);
+      ReadTeam(child, race, place, legs);
     }
   }
-  if (legs.empty()) {
-    event.Classes.push_back(std::move(read));
-    return;
-  }
+  if (legs.empty() || !read.Runners.empty()) event.Classes.push_back(std::move(read));
   for (auto& [leg, legClass] : legs) event.Classes.push_back(std::move(legClass));
 }
 
@@ -172,7 +185,7 @@ ImportedEvent ReadIofXml3(const XmlNode& root, int32_t Race, const ImportProgres
   }
   const std::vector<XmlNode> classes = ChildElements(root, "ClassResult");
   for (size_t i = 0; i < classes.size(); ++i) {
-    ReadClassResult(classes[i], race.number, event);
+    ReadClassResult(classes[i], race.number, i + 1, event);
     if (Progress) Progress(static_cast<int32_t>((i + 1) * 100 / classes.size()));
   }
   return event;

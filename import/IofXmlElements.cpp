@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "import/DurationText.h"
 #include "time/OleDate.h"
 #include "time/TimeText.h"
 #include "time/VariantConversions.h"
@@ -27,6 +28,10 @@ std::optional<int32_t> Digits(std::string_view text) {
 }  // namespace
 
 std::string LineOf(const XmlNode& node) { return "line " + std::to_string(node.Line()) + ": "; }
+
+void ReadPlace::Warn(const XmlNode& at, std::string text) const {
+  if (Warnings) Warnings->push_back({at.Line(), ClassName, RunnerName, std::move(text)});
+}
 
 std::optional<XmlNode> ChildElement(const XmlNode& parent, std::string_view name) {
   for (const XmlNode& child : parent.Children()) {
@@ -79,26 +84,7 @@ std::string SexOf(std::string_view text) {
   return std::string();
 }
 
-std::optional<double> ClockSecondsOf(std::string_view text) {
-  text = Trimmed(text);
-  if (const auto t = text.find('T'); t != std::string_view::npos) text = text.substr(t + 1);
-  // hh:mm:ss with an optional fraction; a zone ("Z", "+01:00") follows and is ignored.
-  if (text.size() < 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
-  const auto hours = Digits(text.substr(0, 2));
-  const auto minutes = Digits(text.substr(3, 2));
-  const auto seconds = Digits(text.substr(6, 2));
-  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 60) {
-    return std::nullopt;
-  }
-  double fraction = 0;
-  if (text.size() > 9 && (text[8] == '.' || text[8] == ',')) {
-    double scale = 0.1;
-    for (size_t i = 9; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) {
-      fraction += (text[i] - '0') * scale;
-    }
-  }
-  return *hours * 3600.0 + *minutes * 60.0 + *seconds + fraction;
-}
+std::optional<int32_t> ClockSecondsOf(std::string_view text) { return ReadClockSeconds(text); }
 
 TimeValue DateOf(std::string_view text) {
   text = Trimmed(text);
@@ -111,27 +97,17 @@ TimeValue DateOf(std::string_view text) {
   return serial ? EncodeContinuousDays(*serial) : 0;
 }
 
-std::optional<double> DurationSecondsOf(const XmlNode& element, std::string_view text) {
-  text = Trimmed(text);
-  if (text.empty()) return std::nullopt;
-  std::string decimal(text);
-  for (char& c : decimal) {
-    if (c == ',') c = '.';
-  }
-  if (decimal.find(':') == std::string::npos) {
-    if (IsNumericText(decimal)) {
-      const double seconds = LeadingNumber(decimal);
-      if (std::isfinite(seconds) && seconds >= 0 && seconds < 1e9) return seconds;
-    }
-  } else {
-    const TimeValue value = ParseTimeText(decimal, -1);
-    if (value >= 0) return value * 86400.0;
-  }
-  throw ImportError(LineOf(element) + "<" + std::string(element.LocalName()) + "> \"" +
-                    std::string(text.substr(0, 40)) + "\" is no time");
+std::optional<int32_t> DurationSecondsOf(const XmlNode& element, std::string_view What,
+                                         const ReadPlace& Place) {
+  const std::string text = element.Text();
+  const DurationText read = ReadDurationText(text, true);
+  if (read.kind == DurationText::Kind::Empty) return std::nullopt;
+  if (read.kind == DurationText::Kind::Seconds) return read.Seconds;
+  Place.Warn(element, std::string(What) + " " + DurationFault(read, text) + ": no data");
+  return std::nullopt;
 }
 
-ImportedStatus StatusOf(const XmlNode& element, std::string_view text) {
+ImportedStatus StatusOf(const XmlNode& element, std::string_view text, const ReadPlace& Place) {
   struct Word {
     std::string_view text;
     ImportedStatus status;
@@ -159,8 +135,9 @@ ImportedStatus StatusOf(const XmlNode& element, std::string_view text) {
   for (const Word& word : kWords) {
     if (word.text == text) return word.status;
   }
-  throw ImportError(LineOf(element) + "unknown competitor status \"" +
-                    std::string(text.substr(0, 40)) + "\"");
+  Place.Warn(element, "unknown competitor status \"" + std::string(text.substr(0, 40)) +
+                          "\": the time without a rank");
+  return ImportedStatus::NotCompeting;
 }
 
 }  // namespace vesk

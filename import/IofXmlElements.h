@@ -1,10 +1,10 @@
 // Reading helpers shared by the IOF XML readers: child elements by local name, trimmed texts,
 // numbers, times and dates in the forms the two versions of the standard write, and the statuses
-// of both versions. Faults throw ImportError naming the line of the element.
+// of both versions. A value that cannot be read costs that value: a warning names the line of its
+// element, the class and the runner.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,11 +15,17 @@
 
 namespace vesk {
 
-// Progress of a read in percent, 0..100.
-using ImportProgress = std::function<void(int32_t Percent)>;
-
 // "line N: " for messages about node.
 std::string LineOf(const XmlNode& node);
+
+// Where a reader stands, for the warnings it gives: the class and the runner being read.
+struct ReadPlace {
+  std::vector<ImportWarning>* Warnings = nullptr;
+  std::string ClassName;
+  std::string RunnerName;
+
+  void Warn(const XmlNode& at, std::string text) const;
+};
 
 // The first child element with this local name.
 std::optional<XmlNode> ChildElement(const XmlNode& parent, std::string_view name);
@@ -41,17 +47,19 @@ int32_t LeadingWholeNumber(std::string_view text);
 std::string SexOf(std::string_view text);
 
 // The time of day of an ISO 8601 date and time ("2011-07-30T10:00:00+01:00"), a time alone
-// ("10:00:00.5Z"), in seconds; the time zone is ignored. nullopt when text is none.
-std::optional<double> ClockSecondsOf(std::string_view text);
+// ("10:00:00.5Z"), in whole seconds; the time zone is ignored. nullopt when text is none.
+std::optional<int32_t> ClockSecondsOf(std::string_view text);
 // The date of "YYYY-MM-DD" as a time value; 0 when text is none.
 TimeValue DateOf(std::string_view text);
-// A duration in any of the forms of result lists: seconds ("1438", "1438.5", "1438,5") or clock
-// forms ("27:35", "00:27:35", "27:35,4"). nullopt for an empty text; ImportError naming element
-// for a text that is none of these.
-std::optional<double> DurationSecondsOf(const XmlNode& element, std::string_view text);
+// The duration of element in any of the forms of result lists, in whole seconds: seconds ("1438",
+// "1438.5", "1438,5") or clock forms ("27:35", "00:27:35", "27:35,4"). nullopt for an empty text,
+// and, with a warning that calls the value What ("split 7"), for a text that is none of these or a
+// time of 24 hours or more.
+std::optional<int32_t> DurationSecondsOf(const XmlNode& element, std::string_view What,
+                                         const ReadPlace& Place);
 
-// A competitor status of IOF XML 3.0 or 2.0.3 ("MisPunch", "SportWithdr", ...). ImportError naming
-// element for a word neither version knows.
-ImportedStatus StatusOf(const XmlNode& element, std::string_view text);
+// A competitor status of IOF XML 3.0 or 2.0.3 ("MisPunch", "SportWithdr", ...). A word neither
+// version knows is read as NotCompeting (the time stays, without a rank), with a warning.
+ImportedStatus StatusOf(const XmlNode& element, std::string_view text, const ReadPlace& Place);
 
 }  // namespace vesk

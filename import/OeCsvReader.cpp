@@ -4,10 +4,13 @@
 #include <map>
 #include <optional>
 
+#include "import/CsvLayout.h"
 #include "import/CsvRows.h"
+#include "import/DurationText.h"
+#include "import/IofXmlElements.h"
 #include "platform/TextEncoding.h"
+#include "text/AsciiText.h"
 #include "text/TextFields.h"
-#include "time/TimeText.h"
 #include "time/VariantConversions.h"
 
 namespace vesk {
@@ -15,105 +18,62 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Where a layout keeps the fields before the controls (0-based); -1: the layout has none.
-struct FrontColumns {
-  int Stno, Card, Surname, FirstName, Sex, NotCompeting, Start, Time, Classifier, ClubName, City,
-      ShortClass, LongClass;
-};
-// The fields just before the controls are the same in every layout, counted back from the anchor.
-constexpr int kKilometresBack = 6, kClimbBack = 5, kControlCountBack = 4, kPlaceBack = 3;
+// Where a row's warnings point: its line, its class and its runner, as far as they are known.
+struct RowPlace {
+  std::vector<ImportWarning>& Warnings;
+  long Line = 0;
+  std::string ClassName;
+  std::string RunnerName;
 
-struct Layout {
-  size_t Anchor;  // the column of the first control code
-  size_t Width;   // columns per control
-  FrontColumns Front;
+  void Warn(std::string text) const {
+    Warnings.push_back({Line, ClassName, RunnerName, std::move(text)});
+  }
 };
 
-constexpr FrontColumns kOe2003OneName = {0, 1, 3, -1, -1, 6, 7, 9, 10, 12, 13, 16, 17};
-constexpr FrontColumns kOe2003TwoNames = {0, 1, 3, 4, 6, 8, 9, 11, 12, 14, 15, 18, 19};
-constexpr FrontColumns kOe2010 = {1, 3, 5, 6, 8, 10, 11, 13, 14, 19, 20, 25, 26};
-
-// The number a header cell ends with ("Punch12" gives 12); nullopt when it ends in no digit.
-std::optional<int> TrailingNumber(std::string_view cell) {
-  cell = cell.substr(0, cell.find_last_not_of(' ') + 1);
-  size_t digits = cell.size();
-  while (digits > 0 && cell[digits - 1] >= '0' && cell[digits - 1] <= '9') --digits;
-  if (digits == cell.size() || cell.size() - digits > 4) return std::nullopt;
-  return std::stoi(std::string(cell.substr(digits)));
-}
-
-std::optional<size_t> AnchorOf(const std::vector<std::string>& header) {
-  for (size_t i = 0; i + 1 < header.size(); ++i) {
-    if (TrailingNumber(header[i]) == 1 && TrailingNumber(header[i + 1]) == 1) return i;
-  }
-  return std::nullopt;
-}
-
-Layout LayoutOf(const CsvRow& header) {
-  const std::optional<size_t> anchor = AnchorOf(header.Fields);
-  if (!anchor) {
-    throw ImportError("line " + std::to_string(header.Line) +
-                      ": no control columns (a pair such as \"Control1;Punch1\") in the header");
-  }
-  Layout layout{*anchor, 2, {}};
-  for (size_t i = *anchor + 2; i < header.Fields.size(); ++i) {
-    if (TrailingNumber(header.Fields[i]) == 2) {
-      layout.Width = i - *anchor;
-      break;
-    }
-  }
-  if (layout.Width < 2 || layout.Width > 4) {
-    throw ImportError("line " + std::to_string(header.Line) + ": a control takes " +
-                      std::to_string(layout.Width) + " columns; the layouts read use 2 or 4");
-  }
-  switch (*anchor) {
-    case 44:
-      layout.Front = kOe2003OneName;
-      break;
-    case 46:
-      layout.Front = kOe2003TwoNames;
-      break;
-    case 60:
-      layout.Front = kOe2010;
-      break;
-    default:
-      throw ImportError("line " + std::to_string(header.Line) + ": the controls begin in column " +
-                        std::to_string(*anchor + 1) +
-                        "; the layouts read have them in column 45 (OE2003, one name column), 47 "
-                        "(OE2003, surname and first name) or 61 (OE2010/OS2010)");
-  }
-  return layout;
-}
-
-// Trimmed field at column; empty beyond the row's end or for a layout without it.
-std::string Field(const CsvRow& row, int column) {
+// Trimmed field at column; empty beyond the row's end or for a field the layout lacks.
+std::string Field(const CsvRow& row, long column) {
   if (column < 0 || static_cast<size_t>(column) >= row.Fields.size()) return std::string();
   return TrimSpaces(row.Fields[static_cast<size_t>(column)]);
 }
 
-// A duration in the forms of the exports ("17:49", "264:00", "0:51:41", "17:49,3"); nullopt for
-// anything else ("-----", empty).
-std::optional<double> SecondsOf(std::string text) {
-  for (char& c : text) {
-    if (c == ',') c = '.';
+std::string Field(const CsvRow& row, const CsvLayout& layout, CsvField field) {
+  return Field(row, layout.Column(field));
+}
+
+// A run of dashes ("-----") is how the exports mark a punch or a time that is missing.
+bool IsMissingMark(std::string_view text) {
+  return !text.empty() && text.find_first_not_of('-') == std::string_view::npos;
+}
+
+// A duration cell read: its seconds, or the fault of a cell that is neither a time nor empty nor
+// a missing mark ("\"12x\" is no time").
+struct CellTime {
+  std::optional<int32_t> Seconds;
+  std::string Fault;
+};
+
+// "17:49", "264:00", "0:51:41", "17:49,3".
+CellTime TimeOfCell(const std::string& text) {
+  const DurationText read = ReadDurationText(text, false);
+  if (read.kind == DurationText::Kind::Seconds) return {read.Seconds, std::string()};
+  if (read.kind == DurationText::Kind::Empty || IsMissingMark(text)) return {};
+  return {std::nullopt, DurationFault(read, text)};
+}
+
+// The seconds of a start or a running time, with a warning "<what> <fault>: <outcome>".
+std::optional<int32_t> SecondsOf(const std::string& text, std::string_view what,
+                                 std::string_view outcome, const RowPlace& place) {
+  CellTime read = TimeOfCell(text);
+  if (!read.Fault.empty()) {
+    place.Warn(std::string(what) + " " + read.Fault + ": " + std::string(outcome));
   }
-  if (text.empty() || text.find(':') == std::string::npos) return std::nullopt;
-  const TimeValue value = ParseTimeText(text, -1);
-  if (value < 0) return std::nullopt;
-  return value * 86400.0;
+  return read.Seconds;
 }
 
-std::optional<ImportedStatus> StatusOfClassifier(std::string_view code) {
-  static constexpr ImportedStatus kCodes[] = {
-      ImportedStatus::OK,           ImportedStatus::DidNotStart,  ImportedStatus::DidNotFinish,
-      ImportedStatus::MissingPunch, ImportedStatus::Disqualified, ImportedStatus::OverTime};
-  if (code.size() != 1 || code[0] < '0' || code[0] > '5') return std::nullopt;
-  return kCodes[code[0] - '0'];
-}
-
-// A place column holding a word instead of a number ("dsq", "n/c", "mp").
-std::optional<ImportedStatus> StatusOfPlaceWord(std::string word) {
-  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// A status written as a word in the place or the classifier column ("dsq", "n/c", "mp").
+std::optional<ImportedStatus> StatusOfWord(std::string_view text) {
+  const std::string word = LowerAscii(text);
+  if (word == "ok") return ImportedStatus::OK;
   if (word == "mp") return ImportedStatus::MissingPunch;
   if (word == "dsq" || word == "disq" || word == "dq") return ImportedStatus::Disqualified;
   if (word == "dnf" || word == "ret") return ImportedStatus::DidNotFinish;
@@ -123,21 +83,55 @@ std::optional<ImportedStatus> StatusOfPlaceWord(std::string word) {
   return std::nullopt;
 }
 
-void ReadStatus(const CsvRow& row, const Layout& layout, ImportedRunner& runner) {
-  const std::string place = Field(row, static_cast<int>(layout.Anchor) - kPlaceBack);
-  const int32_t position = LeadingWholeNumber(place);
+// The status word old OE exports append to the name of a runner without a place ("Craig Thomson
+// ret"): taken off the name and returned. Only the words those exports write count, after a
+// space, so that no name loses a part of its own.
+std::optional<ImportedStatus> TakeStatusFromName(std::string& name) {
+  const size_t space = name.find_last_of(' ');
+  if (space == std::string::npos) return std::nullopt;
+  const std::string word = LowerAscii(std::string_view(name).substr(space + 1));
+  static constexpr std::string_view kWords[] = {"mp", "dsq", "disq", "ret", "dnf", "dns", "n/c"};
+  if (std::find(std::begin(kWords), std::end(kWords), word) == std::end(kWords)) {
+    return std::nullopt;
+  }
+  const auto status = StatusOfWord(word);
+  name = TrimSpaces(std::string_view(name).substr(0, space));
+  return status;
+}
+
+// The classifier of OE: 0 OK, 1 DNS, 2 DNF, 3 MP, 4 DISQ, 5 OT; a status word is read too.
+std::optional<ImportedStatus> StatusOfClassifier(const std::string& code, const RowPlace& place) {
+  static constexpr ImportedStatus kCodes[] = {
+      ImportedStatus::OK,           ImportedStatus::DidNotStart,  ImportedStatus::DidNotFinish,
+      ImportedStatus::MissingPunch, ImportedStatus::Disqualified, ImportedStatus::OverTime};
+  if (code.empty()) return std::nullopt;
+  if (code.size() == 1 && code[0] >= '0' && code[0] <= '5') return kCodes[code[0] - '0'];
+  if (const auto word = StatusOfWord(code)) return word;
+  place.Warn("classifier \"" + code.substr(0, 40) +
+             "\" is none of 0 to 5: the status is told from the place and the punches");
+  return std::nullopt;
+}
+
+// The status and the place, from the classifier where there is one, else from the place column,
+// a status word after the name, and last from the punches and the time.
+void ReadStatus(const CsvRow& row, const CsvLayout& layout, const RowPlace& place,
+                ImportedRunner& runner, std::optional<ImportedStatus> nameStatus) {
+  const std::string placeText = Field(row, layout, CsvField::Place);
+  const int32_t position = LeadingWholeNumber(placeText);
   const bool numericPlace =
-      position > 0 && place.find_first_not_of("0123456789.") == std::string::npos;
+      position > 0 && placeText.find_first_not_of("0123456789.") == std::string::npos;
   bool missing = false, punched = false;
   for (const ImportedSplit& split : runner.Splits) {
     (split.Seconds ? punched : missing) = true;
   }
-  if (const auto status = StatusOfClassifier(Field(row, layout.Front.Classifier))) {
+  if (const auto status = StatusOfClassifier(Field(row, layout, CsvField::Classifier), place)) {
     runner.Status = *status;
   } else if (numericPlace) {
     runner.Status = ImportedStatus::OK;
-  } else if (const auto word = StatusOfPlaceWord(place)) {
+  } else if (const auto word = StatusOfWord(placeText)) {
     runner.Status = *word;
+  } else if (nameStatus) {
+    runner.Status = *nameStatus;
   } else if (!punched && !runner.TimeSeconds) {
     runner.Status = ImportedStatus::DidNotStart;
   } else if (!runner.TimeSeconds) {
@@ -146,38 +140,86 @@ void ReadStatus(const CsvRow& row, const Layout& layout, ImportedRunner& runner)
     runner.Status = ImportedStatus::MissingPunch;
   }
   if (numericPlace) runner.Position = position;
-  const std::string notCompeting = Field(row, layout.Front.NotCompeting);
+  const std::string notCompeting = Field(row, layout, CsvField::NotCompeting);
   if (runner.Status == ImportedStatus::OK && !notCompeting.empty() && notCompeting != "0") {
     runner.Status = ImportedStatus::NotCompeting;
   }
 }
 
-ImportedRunner RunnerOf(const CsvRow& row, const Layout& layout) {
-  const FrontColumns& front = layout.Front;
-  ImportedRunner runner;
-  const std::string surname = Field(row, front.Surname);
-  const std::string firstName = Field(row, front.FirstName);
-  runner.Name = firstName.empty() ? surname
-                : surname.empty() ? firstName
-                                  : firstName + " " + surname;
-  const std::string clubName = Field(row, front.ClubName);
-  const std::string city = Field(row, front.City);
-  runner.Club = TrimSpaces(clubName + (clubName.empty() || city.empty() ? "" : " ") + city);
-  runner.StartNumber = NumberOrZero(Field(row, front.Stno));
-  runner.Ecard = NumberOrZero(Field(row, front.Card));
-  runner.Sex = SexOf(Field(row, front.Sex));
-  runner.StartSeconds = SecondsOf(Field(row, front.Start));
-  runner.TimeSeconds = SecondsOf(Field(row, front.Time));
-  // Punches beyond the course's controls follow them in some exports; they belong to no leg.
-  const int32_t courseControls =
-      LeadingWholeNumber(Field(row, static_cast<int>(layout.Anchor) - kControlCountBack));
-  for (size_t column = layout.Anchor; column < row.Fields.size(); column += layout.Width) {
-    if (courseControls > 0 && runner.Splits.size() >= static_cast<size_t>(courseControls)) break;
-    std::string code = Field(row, static_cast<int>(column));
-    if (code.empty()) break;
-    runner.Splits.push_back({std::move(code), SecondsOf(Field(row, static_cast<int>(column) + 1))});
+// "M" or "F"; the exports write the languages' initials too (Herren/Damen, Kvinna, Nainen, Žena).
+std::string SexOfCell(const std::string& text) {
+  if (std::string sex = SexOf(text); !sex.empty()) return sex;
+  const std::string upper = UpperAscii(text);
+  if (upper == "H") return "M";
+  if (upper == "W" || upper == "D" || upper == "K" || upper == "N" || text == "Ž" || text == "ž") {
+    return "F";
   }
-  ReadStatus(row, layout, runner);
+  return std::string();
+}
+
+std::string NameOf(const CsvRow& row, const CsvLayout& layout) {
+  const std::string surname = Field(row, layout, CsvField::Surname);
+  const std::string firstName = Field(row, layout, CsvField::FirstName);
+  if (firstName.empty()) return surname;
+  if (surname.empty()) return firstName;
+  return firstName + " " + surname;
+}
+
+// A runner's faulty splits beyond this many share one warning: required, so that the warnings,
+// each of which names the runner, stay linear in the file's size however long a row is.
+constexpr size_t kSplitWarningsPerRunner = 5;
+
+void ReadControls(const CsvRow& row, const CsvLayout& layout, const RowPlace& place,
+                  ImportedRunner& runner) {
+  if (layout.Width == 0) return;
+  // Punches beyond the course's controls follow them in some exports; they belong to no leg.
+  const int32_t courseControls = LeadingWholeNumber(Field(row, layout, CsvField::CourseControls));
+  size_t faults = 0;
+  for (size_t column = layout.FirstCode; column < row.Fields.size(); column += layout.Width) {
+    if (courseControls > 0 && runner.Splits.size() >= static_cast<size_t>(courseControls)) break;
+    std::string code = Field(row, static_cast<long>(column));
+    if (code.empty()) break;
+    CellTime punch = TimeOfCell(Field(row, static_cast<long>(column) + layout.PunchFromCode));
+    if (!punch.Fault.empty() && ++faults <= kSplitWarningsPerRunner) {
+      place.Warn("split " + std::to_string(runner.Splits.size() + 1) + " " + punch.Fault +
+                 ": no data");
+    }
+    runner.Splits.push_back({std::move(code), punch.Seconds});
+  }
+  if (faults > kSplitWarningsPerRunner) {
+    place.Warn(std::to_string(faults - kSplitWarningsPerRunner) +
+               " more splits are no time or 24 hours or more: no data");
+  }
+}
+
+ImportedRunner RunnerOf(const CsvRow& row, const CsvLayout& layout, RowPlace& place,
+                        bool relayLeg) {
+  ImportedRunner runner;
+  runner.Line = row.Line;
+  runner.Name = NameOf(row, layout);
+  const std::string placeText = Field(row, layout, CsvField::Place);
+  const bool placed = LeadingWholeNumber(placeText) > 0;
+  const std::optional<ImportedStatus> nameStatus =
+      placed ? std::nullopt : TakeStatusFromName(runner.Name);
+  place.RunnerName = runner.Name;
+  const std::string teamName = Field(row, layout, CsvField::TeamName);
+  if (relayLeg && !teamName.empty()) {
+    runner.Club = teamName;
+  } else {
+    const std::string clubName = Field(row, layout, CsvField::ClubName);
+    const std::string city = Field(row, layout, CsvField::City);
+    runner.Club = TrimSpaces(clubName + (clubName.empty() || city.empty() ? "" : " ") + city);
+  }
+  runner.StartNumber = NumberOrZero(Field(row, layout, CsvField::StartNumber));
+  if (runner.StartNumber == 0) {
+    runner.StartNumber = NumberOrZero(Field(row, layout, CsvField::TeamNumber));
+  }
+  runner.Ecard = NumberOrZero(Field(row, layout, CsvField::Card));
+  runner.Sex = SexOfCell(Field(row, layout, CsvField::Sex));
+  runner.StartSeconds = SecondsOf(Field(row, layout, CsvField::Start), "start", "dropped", place);
+  runner.TimeSeconds = SecondsOf(Field(row, layout, CsvField::Time), "time", "no data", place);
+  ReadControls(row, layout, place, runner);
+  ReadStatus(row, layout, place, runner, nameStatus);
   return runner;
 }
 
@@ -192,9 +234,16 @@ int32_t MetresOf(std::string text, double factor) {
 
 bool IsBlankRow(const CsvRow& row) {
   for (const std::string& field : row.Fields) {
-    if (field.find_first_not_of(' ') != std::string::npos) return false;
+    if (field.find_first_not_of(" \t") != std::string::npos) return false;
   }
   return true;
+}
+
+// The first line of text, leading line breaks passed over: it chooses the separator.
+std::string_view FirstLine(std::string_view text) {
+  const size_t start = std::min(text.find_first_not_of("\r\n"), text.size());
+  text.remove_prefix(start);
+  return text.substr(0, text.find_first_of("\r\n"));
 }
 
 }  // namespace
@@ -206,41 +255,61 @@ std::string DecodeCsvText(std::string_view bytes) {
 }
 
 bool HasOeCsvHeader(std::string_view text) {
-  const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
-  try {
-    const std::vector<CsvRow> rows = SplitCsvRows(firstLine);
-    return !rows.empty() && AnchorOf(rows.front().Fields).has_value();
-  } catch (const ImportError&) {
-    return false;
-  }
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || text[first] == '<') return false;
+  text.remove_prefix(std::min(text.find_first_not_of("\r\n"), text.size()));
+  const size_t headerEnd = std::min(text.find_first_of("\r\n"), text.size());
+  const std::string header = DecodeCsvText(text.substr(0, headerEnd));
+  const char separator = CsvSeparatorOf(header);
+  // The row after the header counts only for a header of placeholder names; a fault in it is the
+  // reader's to report.
+  const auto rowsOf = [separator](const std::string& line) {
+    try {
+      return SplitCsvRows(line, separator);
+    } catch (const ImportError&) {
+      return std::vector<CsvRow>();
+    }
+  };
+  const std::vector<CsvRow> headerRows = rowsOf(header);
+  if (headerRows.empty()) return false;
+  std::string_view rest = text.substr(headerEnd);
+  rest.remove_prefix(std::min(rest.find_first_not_of("\r\n"), rest.size()));
+  const std::vector<CsvRow> dataRows =
+      rowsOf(DecodeCsvText(rest.substr(0, rest.find_first_of("\r\n"))));
+  return IsOeCsvHeader(headerRows.front(), dataRows.empty() ? nullptr : &dataRows.front());
 }
 
 ImportedEvent ReadOeCsv(std::string_view text, const ImportProgress& Progress) {
-  const std::vector<CsvRow> rows = SplitCsvRows(text);
-  if (rows.empty()) throw ImportError("line 1: the file is empty");
-  const Layout layout = LayoutOf(rows.front());
+  const std::vector<CsvRow> rows = SplitCsvRows(text, CsvSeparatorOf(FirstLine(text)));
+  const CsvLayout layout = CsvLayoutOf(rows);
   ImportedEvent event;
   std::map<std::string, size_t> classIndex;
   int32_t reported = -1;
   for (size_t i = 1; i < rows.size(); ++i) {
     const CsvRow& row = rows[i];
     if (IsBlankRow(row)) continue;
-    std::string className = Field(row, layout.Front.ShortClass);
-    if (className.empty()) className = Field(row, layout.Front.LongClass);
+    RowPlace place{event.Warnings, row.Line, std::string(), std::string()};
+    std::string className = Field(row, layout, CsvField::ShortClass);
+    if (className.empty()) className = Field(row, layout, CsvField::LongClass);
     if (className.empty()) {
-      throw ImportError("line " + std::to_string(row.Line) + ": a runner without a class (" +
-                        std::to_string(row.Fields.size()) + " columns)");
+      place.RunnerName = NameOf(row, layout);
+      place.Warn("no class: the row is left out");
+      continue;
     }
+    const std::string leg = Field(row, layout, CsvField::Leg);
+    if (!leg.empty()) className += "-" + leg;
+    place.ClassName = className;
     auto [it, added] = classIndex.emplace(className, event.Classes.size());
     if (added) {
       ImportedClass read;
       read.Name = className;
-      const int anchor = static_cast<int>(layout.Anchor);
-      read.Length = MetresOf(Field(row, anchor - kKilometresBack), 1000);
-      read.Climb = MetresOf(Field(row, anchor - kClimbBack), 1);
+      read.RelayLeg = !leg.empty();
+      read.Length = MetresOf(Field(row, layout, CsvField::Kilometres), 1000);
+      read.Climb = MetresOf(Field(row, layout, CsvField::Climb), 1);
       event.Classes.push_back(std::move(read));
     }
-    event.Classes[it->second].Runners.push_back(RunnerOf(row, layout));
+    event.Classes[it->second].Runners.push_back(RunnerOf(row, layout, place, !leg.empty()));
     const auto percent = static_cast<int32_t>(i * 100 / rows.size());
     if (Progress && percent != reported) {
       Progress(percent);

@@ -1,19 +1,23 @@
-// The reader of the semicolon-separated result exports of OE and OS: the OE2003 layout (one name
-// column, or surname and first name) and the OE2010/OS2010 layout, with headers in any language.
+// The reader of the CSV result exports of OE and OS: the OE2003 layouts (one name column, or
+// surname and first name), OE2010 and the relays of OS2010, with headers in any language, the
+// fields separated by ";" as the programs write them or by "," or a tab after a spreadsheet
+// re-saved the file. Where the columns stand is told by CsvLayout.h.
 //
-// Columns are found by position, anchored on the first control group: the first two header cells
-// that both end in the number 1 ("Control1;Punch1", "Posten1;Stempel1", "Poste1;Poinçon1") start
-// the controls, the next cell ending in 2 gives the width of a group (two or four columns: the
-// control code, the punch time since the start, then what the layout adds), and where the anchor
-// stands tells the layout: column 45 (OE2003, one name), 47 (OE2003, surname and first name) or 61
-// (OE2010/OS2010).
+// Each row is a runner of the class its short class names (else its long one); a row of a relay
+// (one with a leg) is a runner of the class "<class>-<leg>", marked as a relay leg, whose club is
+// the team's name and whose start number, when it has none, is the team's.
+//
+// A fault of the file as a whole (no header, an unclosed quoted field, no class column) throws
+// ImportError naming its line. Anything else costs only what it touches and leaves a warning
+// naming the line, the class and the runner: a row without a class is skipped; a time that is no
+// time, or of 24 hours or more, is no data; a row shorter than the header lacks only the fields
+// it does not reach. The cost is linear in the size of the text.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "import/ImportedEvent.h"
-#include "import/IofXmlElements.h"
 
 namespace vesk {
 
@@ -21,10 +25,12 @@ namespace vesk {
 // read as Windows-1252.
 std::string DecodeCsvText(std::string_view bytes);
 
-// True when the first line of text has the control columns of an OE/OS export.
+// True when the beginning of a file (its first 64 KiB, in any encoding) is an OE/OS export: its
+// first line has control columns, or is a header of placeholder names ("Column1;Column2;...")
+// over a row that has controls. Never true for a text that begins with markup ("<").
 bool HasOeCsvHeader(std::string_view text);
 
-// Reads the decoded text. Throws ImportError naming the line of the first fault.
+// Reads the decoded text. Throws ImportError naming the line of a fault of the file as a whole.
 ImportedEvent ReadOeCsv(std::string_view text, const ImportProgress& Progress);
 
 }  // namespace vesk

@@ -4,10 +4,12 @@
 #include <vesk/VeskLapFileTypeConst.h>
 #include <vesk/clsVeskSystem.h>
 
+#include "import/CourseFitting.h"
 #include "import/ImportMapping.h"
 #include "import/IofXml2Reader.h"
 #include "import/IofXml3Reader.h"
 #include "import/OeCsvReader.h"
+#include "import/SiHtmlReader.h"
 #include "platform/AtomicFile.h"
 #include "platform/Xml.h"
 
@@ -58,23 +60,24 @@ ImportedEvent ReadXmlResultList(const std::string& fileName, const std::string& 
                                        : ReadIofXml2(parsed.Root(), race, progress);
 }
 
-ImportedEvent ReadCsvExport(const std::string& fileName, const std::string& fileData,
-                            const ImportProgress& progress) {
+// The text of a file read as a whole: UTF-8 as it stands, anything else as Windows-1252.
+std::string DecodedText(const std::string& fileName, const std::string& fileData) {
   std::string bytes = fileData;
   std::string error;
   if (fileData.empty() && !ReadWholeFile(fileName, bytes, error)) throw ImportError(error);
-  return ReadOeCsv(DecodeCsvText(bytes), progress);
+  return DecodeCsvText(bytes);
 }
 
 }  // namespace
 
 bool IsResultFileType(int32_t LapFileType) {
   return LapFileType == VESK_FILETYPE_IOFXML3 || LapFileType == VESK_FILETYPE_IOFXML2 ||
-         LapFileType == VESK_FILETYPE_OECSV;
+         LapFileType == VESK_FILETYPE_OECSV || LapFileType == VESK_FILETYPE_SIHTML;
 }
 
 int32_t ResultFileTypeOfContent(std::string_view Head) {
   if (HasOeCsvHeader(Head)) return VESK_FILETYPE_OECSV;
+  if (HasSiHtmlSplits(DecodeCsvText(Head))) return VESK_FILETYPE_SIHTML;
   const std::string_view tag = RootStartTag(Head);
   if (!tag.empty() && IsResultListTag(tag)) {
     const bool version3 = tag.find("datastandard/3.0") != std::string_view::npos ||
@@ -96,19 +99,29 @@ int32_t DetectResultFileType(const std::string& FileName, const std::string& Fil
 
 bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const std::string& FileData,
                     int32_t LapFileType, int32_t LoadMode, int32_t Race,
-                    const ImportProgress& Progress, std::string& Reason) {
+                    const ImportProgress& Progress, std::string& Reason,
+                    std::vector<std::string>& Warnings) {
   if (Progress) Progress(0);
   ImportedEvent event;
   try {
-    event = LapFileType == VESK_FILETYPE_OECSV
-                ? ReadCsvExport(FileName, FileData, Progress)
-                : ReadXmlResultList(FileName, FileData, LapFileType, Race, Progress);
+    if (LapFileType == VESK_FILETYPE_OECSV) {
+      event = ReadOeCsv(DecodedText(FileName, FileData), Progress);
+    } else if (LapFileType == VESK_FILETYPE_SIHTML) {
+      event = ReadSiHtml(DecodedText(FileName, FileData), Progress);
+    } else {
+      event = ReadXmlResultList(FileName, FileData, LapFileType, Race, Progress);
+    }
+    FitRunnersToCourses(event);
   } catch (const std::exception& e) {
     // A message of the file reader names the path already.
     const std::string what = e.what();
     const bool namesFile = !FileName.empty() && what.find(FileName) != std::string::npos;
     Reason = FileName.empty() || namesFile ? what : FileName + ": " + what;
     return false;
+  }
+  Warnings.clear();
+  for (const ImportWarning& warning : event.Warnings) {
+    Warnings.push_back(FormatImportWarning(warning));
   }
   if (LoadMode == VESK_LOADMODE_NORMAL) System.Clear();
   MoveIntoSystem(event, System, LoadMode);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/IofXmlElements.h"
 
@@ -12,7 +13,8 @@ namespace vesk {
 
 class clsVeskSystem;
 
-// True for the file types of published result files (IOF XML 3.0, 2.0.3, OE/OS CSV).
+// True for the file types of published result files (IOF XML 3.0, 2.0.3, OE/OS CSV, SportIdent
+// HTML split lists).
 bool IsResultFileType(int32_t LapFileType);
 
 // The type of a result file from the beginning of its content: an XML document whose root is an
@@ -28,9 +30,11 @@ int32_t DetectResultFileType(const std::string& FileName, const std::string& Fil
 // LapFileType, and only when all of it could be read changes System: in VESK_LOADMODE_NORMAL it
 // clears it first and rebuilds the segments afterwards; in every mode the runners are sorted.
 // Race chooses the race of a file of several races (0: the first). On failure System is as it
-// was, and Reason names the file and the line (and column, for XML) of the fault.
+// was, and Reason names the file and the line (and column, for XML) of the fault. Warnings gets the
+// repairs and skips of a file that was read, one text each.
 bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const std::string& FileData,
                     int32_t LapFileType, int32_t LoadMode, int32_t Race,
-                    const ImportProgress& Progress, std::string& Reason);
+                    const ImportProgress& Progress, std::string& Reason,
+                    std::vector<std::string>& Warnings);
 
 }  // namespace vesk

@@ -9,6 +9,7 @@
 #include "lapfile/TolvaroWriter.h"
 #include "lapfile/clsVeskFileManagerImpl.h"
 #include "objectmodel/clsVeskSystemImpl.h"
+#include "platform/AtomicFile.h"
 #include "resources/StringTable.h"
 
 namespace vesk {
@@ -25,6 +26,7 @@ bool clsVeskFileManager::LoadLapFile(const std::string& FileName, int32_t LapFil
   const std::shared_ptr<clsVeskSystem> system = d.system_.lock();
   if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "the file manager has no system");
   ImplOf(*system).SetErrorComment("");
+  d.loadWarnings_.clear();
   if (LapFileType == VESK_FILETYPE_AUTODETECT) {
     LapFileType = d.DetectLapFileType(FileName, FileData);
   }
@@ -34,7 +36,7 @@ bool clsVeskFileManager::LoadLapFile(const std::string& FileName, int32_t LapFil
     std::string reason;
     const bool loaded = LoadResultFile(
         *system, FileName, FileData, LapFileType, LoadMode, d.importRace_,
-        [&d](int32_t p) { d.RaiseProgress(p); }, reason);
+        [&d](int32_t p) { d.RaiseProgress(p); }, reason, d.loadWarnings_);
     if (!loaded) ImplOf(*system).SetErrorComment(LoadResString(104) + "\r\n" + reason);
     d.RaiseLoadFinish(loaded);
     if (loaded) ImplOf(*system).SetFileName(FileName);
@@ -53,6 +55,10 @@ bool clsVeskFileManager::LoadLapFile(const std::string& FileName, int32_t LapFil
   d.RaiseLoadFinish(result);
   if (result) system->SetFileName(FileName);
   return result;
+}
+
+std::vector<std::string> clsVeskFileManager::LoadWarnings() const {
+  return static_cast<const clsVeskFileManagerImpl&>(*this).loadWarnings_;
 }
 
 void clsVeskFileManager::SetImportRace(int32_t RaceNumber) {
@@ -78,6 +84,16 @@ int32_t clsVeskFileManagerImpl::DetectLapFileType(const std::string& FileName,
     if (GetFileExtension(FileName) == "tvx") return VESK_FILETYPE_TOLVARO2;
   } catch (const VeskError&) {
     // A name that is one double quote has no extension either.
+  }
+  if (FileData.empty()) {
+    // A file that cannot be opened is said to be so, not to be of an unknown kind.
+    std::string head, error;
+    if (!ReadFileHead(FileName, 1, head, error)) {
+      if (const auto system = system_.lock()) {
+        ImplOf(*system).SetErrorComment(LoadResString(104) + "\r\n" + error);
+      }
+      return VESK_FILETYPE_UNKNOWN;
+    }
   }
   if (const int32_t type = DetectResultFileType(FileName, FileData); type != VESK_FILETYPE_UNKNOWN)
     return type;

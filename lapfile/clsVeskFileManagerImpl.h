@@ -29,6 +29,7 @@ class clsVeskFileManagerImpl final : public clsVeskFileManager {
 
   std::weak_ptr<clsVeskSystem> system_;
   std::vector<std::weak_ptr<clsVeskFileManagerEvents>> handlers_;
+  std::vector<std::string> loadWarnings_;  // of the last load
   int32_t importRace_ = 0;  // the race read from result files of several races; 0: the first
 };
 

@@ -30,10 +30,11 @@ constexpr TableEntry kStrings[] = {
     {116, "Club", "所属"},
     {117,
      "Files read: lap data files (*.tvx), IOF XML 3.0 and 2.0.3 result lists (*.xml), OE/OS "
-     "result exports (*.csv)",
+     "result exports (*.csv), SportIdent HTML split lists (*.htm, *.html)",
      "読み込めるファイル: ラップデータファイル (*.tvx)、IOF XML 3.0 / 2.0.3 リザルト (*.xml)、"
-     "OE/OS リザルト CSV (*.csv)"},
-    {118, "Result files (*.tvx *.xml *.csv)", "リザルトファイル (*.tvx *.xml *.csv)"},
+     "OE/OS リザルト CSV (*.csv)、SportIdent HTML スプリット (*.htm, *.html)"},
+    {118, "Result files (*.tvx *.xml *.csv *.htm *.html)",
+     "リザルトファイル (*.tvx *.xml *.csv *.htm *.html)"},
 };
 
 }  // namespace

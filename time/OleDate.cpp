@@ -102,7 +102,7 @@ std::optional<double> TimeSerial(int32_t hours, int32_t minutes, int32_t seconds
   if (!in16(hours) || !in16(minutes) || !in16(seconds)) return std::nullopt;
   const int64_t total =
       static_cast<int64_t>(hours) * 3600 + static_cast<int64_t>(minutes) * 60 + seconds;
-  const double days = static_cast<double>(total) / 86400.0;
+  const double days = DaysOfSeconds(total);
   if (!InContinuousRange(days)) return std::nullopt;
   return days;
 }

@@ -39,6 +39,10 @@ double ContinuousDaysOf(double value);
 std::optional<double> DateSerial(int32_t year, int32_t month, int32_t day);
 // Two-digit years 0-29 are 2000-2029, 30-99 are 1930-1999.
 int32_t ExpandTwoDigitYear(int32_t year);
+// A whole number of seconds as a duration in days: the one conversion of seconds into a time
+// value, shared by the clock texts of the lap data file and the result files, so that equal
+// seconds are equal values whichever file they came from.
+inline double DaysOfSeconds(int64_t seconds) { return static_cast<double>(seconds) / 86400.0; }
 // Seconds h*3600 + n*60 + s as a duration in days; nullopt when an argument lies outside
 // -32768..32767 or the result outside the valid range.
 std::optional<double> TimeSerial(int32_t hours, int32_t minutes, int32_t seconds);

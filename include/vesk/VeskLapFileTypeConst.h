@@ -12,7 +12,8 @@ enum VeskLapFileTypeConst : int32_t {
   VESK_FILETYPE_TOLVARO2 = 2,    // the lap data file (.tvx)
   VESK_FILETYPE_IOFXML3 = 3,     // an IOF XML 3.0 ResultList
   VESK_FILETYPE_IOFXML2 = 4,     // an IOF XML 2.0.3 ResultList
-  VESK_FILETYPE_OECSV = 5,       // a semicolon-separated result export of OE or OS
+  VESK_FILETYPE_OECSV = 5,       // a result export of OE or OS (CSV: ";", "," or tab separated)
+  VESK_FILETYPE_SIHTML = 6,      // an HTML split list of SportIdent's event software
 };
 
 }  // namespace vesk

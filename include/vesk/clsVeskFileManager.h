@@ -4,6 +4,9 @@
 // root as it was. Each clsVeskSystem owns exactly one, made with the root and handed out by its
 // FileControl(); the file manager refers back to the root without keeping it alive.
 //
+// Within a result file that is sound as a whole nothing is refused wholesale: a bad value or an
+// odd runner costs that value or that runner, and each repair is listed in LoadWarnings().
+//
 // Loading reports failure by a false result and the root's ErrorComment() ("Unknown format" when
 // the type could not be detected, "Cannot open the file" + CR LF + the reason when the document
 // could not be read); saving by its false result only. A save is complete or absent: a failed save
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -36,6 +40,11 @@ class VESK_EXPORT clsVeskFileManager {
                    const std::string& FileData = std::string());
   bool SaveLapFile(const std::string& FileName, int32_t LapFileType = VESK_FILETYPE_AUTODETECT,
                    int32_t SaveMode = VESK_SAVEMODE_NORMAL);
+
+  // The repairs and skips of the last load of a result file, one text each ("line 5426, Men,
+  // Daniel Hubmann: split 7 \"-----\" is no time: no data"): what had to be mended or left out of a
+  // file that was read. Empty after a lap data file, a clean result file or a failed load.
+  std::vector<std::string> LoadWarnings() const;
 
   // The race read from a result file of several races (its race number); 0, the default, reads
   // the first.

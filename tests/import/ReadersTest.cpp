@@ -170,18 +170,7 @@ TEST_F(ResultFileLoad, FaultsNameTheirPlaceAndChangeNothing) {
     const char* reason;  // a piece the reason must contain
   } cases[] = {
       {"malformed XML", Iof3("<ClassResult>\n<Class></ClassResult>"), "line 6, column 1"},
-      {"a time that is none",
-       Iof3("<ClassResult><Class><Name>H</Name></Class>\n" + PersonResult("A", "<Time>12x</Time>") +
-            "</ClassResult>"),
-       "line 5: <Time> \"12x\" is no time"},
-      {"an unknown status",
-       Iof3("<ClassResult><Class><Name>H</Name></Class>\n" +
-            PersonResult("A", "<Status>Lost</Status>") + "</ClassResult>"),
-       "line 5: unknown competitor status \"Lost\""},
-      {"a class without a name", Iof3("\n<ClassResult/>"), "line 5: a class without a name"},
       {"an unclosed quote in CSV", Oe2003Header() + "1;\"open\n", "line 2: a quoted field"},
-      {"a CSV row without a class", Oe2003Header() + Row({{3, "A"}}),
-       "line 2: a runner without a class"},
       {"controls where no layout has them", "a;b;Control1;Punch1;\n", "column 3"},
   };
   for (const Case& c : cases) {

@@ -124,13 +124,15 @@ TEST(RealFiles, OeCsvOneNameColumnWithResultsInThePlaceColumn) {
       *system,
       {{"M10A", "Jonathan Crickmore", "1|0:17:49|SO|302|37538||4:24:00",
         "0:01:03 0:01:53 0:04:10 0:02:14 0:02:31 0:00:42 0:01:43 0:00:51 0:01:03 0:01:04 0:00:35"},
-       // An empty place with a time and missing punches.
-       {"M10A", "Craig Thomson ret", "|MP|FVO|424|39936||5:06:00",
-        "0:01:08 + + + + + + + + + 0:44:33"},
-       {"M10A", "Fraser Birtwistle dsq", "|DISQ|CLARO|204|407358||5:12:00",
+       // The status words after the names are the results: "ret" has an empty place, so the
+       // finish time is not used.
+       {"M10A", "Craig Thomson", "|DNF|FVO|424|39936||5:06:00", "0:01:08 - - - - - - - - - -"},
+       {"M10A", "Fraser Birtwistle", "|DISQ|CLARO|204|407358||5:12:00",
         "0:05:40 0:03:49 0:09:39 0:05:00 + 0:05:11 0:02:51 0:01:01 0:01:28 0:01:27 0:00:39"},
-       {"M21L", "Mikael Pihel n/c", "|1:32:05||2154|41702||6:06:00",
-        LapsText(*RunnerNamed(*system, "M21L", "Mikael Pihel n/c")).c_str()}});
+       {"M21L", "Mikael Pihel", "|1:32:05||2154|41702||6:06:00",
+        "0:02:13 0:05:19 0:04:27 0:02:57 0:03:10 0:03:03 0:02:24 0:03:05 0:04:29 0:01:53 0:03:57 "
+        "0:01:03 0:02:33 0:02:39 0:03:28 0:01:39 0:03:59 0:02:21 0:01:51 0:05:50 0:03:33 0:03:30 "
+        "0:04:13 0:02:28 0:06:47 0:01:46 0:04:51 0:01:21 0:01:16"}});
 }
 
 TEST(RealFiles, OeCsvClassifierAndWindows1252) {
@@ -163,22 +165,48 @@ TEST(RealFiles, OeCsvSurnameAndFirstNameWithExtraPunches) {
         "0:06:33"}});
 }
 
+// OE2010 writes four columns per control (number, code, punch time, place) from "No1" on; this
+// event has its radio controls only, two of the nine of "Course controls".
+TEST(RealFiles, Oe2010FourColumnsPerControlRadioPunchesOnly) {
+  const auto system = LoadedSystem(ImportDataPath("oe2010-csv_english-headers_H21A_85runners.csv"));
+  ASSERT_EQ(system->ClassCount(), 1);
+  EXPECT_EQ(system->ClassData("H21A")->LapCount(), 85);
+  EXPECT_EQ(system->ClassData("H21A")->ControlCount, 2);
+  EXPECT_EQ(system->ClassData("H21A")->Length, 4500);
+  ExpectRunners(*system,
+                {{"H21A", "Pasi Ikonen", "1|0:25:24|Vaajakosken Terä|76|410999|M|2:15:00",
+                  "0:22:24 0:02:38 0:00:22"},
+                 // Placed second with no radio punch recorded.
+                 {"H21A", "Roman Ryapolov", "2|0:26:05|SWE|70|166689|M|2:09:00", "+ + 0:26:05"},
+                 // Classifier 3 with both radio punches.
+                 {"H21A", "Kristian Kannus", "|MP|Kangasala SK|84|180250|M|0:58:00",
+                  "0:30:07 0:03:35 0:00:20"},
+                 {"H21A", "Olli Väätäinen", "|DNS|Hiisirasti|56|170321|M|1:55:00", "- - -"}});
+}
+
 TEST(RealFiles, StandardExamples) {
   // Individual results, one class over a butterfly course.
   const auto individual = LoadedSystem(ImportDataPath("ResultList1.xml"));
   ExpectRunners(*individual,
                 {{"Men Elite", "George Wood", "1|0:33:21|OC Back and Forth|101|794021||10:00:00",
                   "0:08:21 0:03:39 0:01:38 0:05:18 0:07:37 0:06:48"},
+                 // He ran the butterfly's loops the other way round: only his first punch
+                 // fits the course of the class.
                  {"Men Elite", "Edgar Martin", "|MP|Bushmen OC|102|299482||10:03:00",
-                  "0:11:33 0:14:48 0:05:39 + + 0:04:42"}});
+                  "0:11:33 + + + + 0:25:09"}});
   // A relay: each leg a class, the team's name as club, legs with the same course share it.
   const auto relay = LoadedSystem(ImportDataPath("ResultList2.xml"));
   ASSERT_EQ(relay->ClassCount(), 3);
   EXPECT_EQ(relay->ClassData(1)->ClassName(), "Open-1");
   EXPECT_EQ(relay->ClassData(3)->ClassName(), "Open-3");
   EXPECT_EQ(relay->ClassData("Open-2")->LapCount(), 5);  // parallel runners on leg 2
+  // The first leg is forked (31 33 or 32 34 before 100): compared at the control both share.
   ExpectRunners(*relay, {{"Open-1", "Samuel Reid", "2|0:23:58|Forest Vagabonds 1|1|0||14:00:00",
-                          "0:03:40 0:08:42 0:10:44 0:00:52"}});
+                          "0:23:06 0:00:52"}});
+  EXPECT_EQ(
+      relay->FileControl()->LoadWarnings(),
+      (std::vector<std::string>{"Open-1: forked: 2 variants, compared at the 1 common control",
+                                "Open-3: forked: 2 variants, compared at the 1 common control"}));
   // Several races: the first unless one is chosen.
   const auto first = LoadedSystem(ImportDataPath("ResultList3.xml"));
   EXPECT_EQ(RunnerText(*RunnerNamed(*first, "Men Elite", "George Wood")),

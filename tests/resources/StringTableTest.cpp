@@ -74,7 +74,8 @@ TEST(StringTable, TextsOfBothLanguages) {
       {111, "Open a file", "ファイルを開く"},
       {112, "Tolvaro 2 Data File (*.tvx)", "トルバロ２ファイル (*.tvx)"},
       {116, "Club", "所属"},
-      {118, "Result files (*.tvx *.xml *.csv)", "リザルトファイル (*.tvx *.xml *.csv)"},
+      {118, "Result files (*.tvx *.xml *.csv *.htm *.html)",
+       "リザルトファイル (*.tvx *.xml *.csv *.htm *.html)"},
   };
   for (const Case& c : cases) {
     {

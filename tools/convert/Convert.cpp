@@ -6,6 +6,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "import/IofXml3Writer.h"
+#include "tools/common/LoadWarnings.h"
 #include "tools/common/RaceOption.h"
 
 namespace vesk {
@@ -41,19 +42,26 @@ std::string OneLine(std::string text) {
 std::string ConvertUsageText() {
   return std::string("Usage: ") + kProgram +
          " [--race N] IN OUT\n"
-         "Reads IN, a lap data file (.tvx), an IOF XML 3.0 or 2.0.3 result list or a result\n"
-         "export of OE/OS (semicolon CSV), and writes OUT: a lap data file when OUT ends in\n"
-         ".tvx, an IOF XML 3.0 result list when it ends in .xml.\n"
+         "       " +
+         kProgram +
+         " [--race N] --check IN\n"
+         "Reads IN, a lap data file (.tvx), an IOF XML 3.0 or 2.0.3 result list, a result export\n"
+         "of OE/OS (CSV) or a SportIdent HTML split list, and writes OUT: a lap data file when\n"
+         "OUT ends in .tvx, an IOF XML 3.0 result list when it ends in .xml. Every repair made\n"
+         "while reading a result file is listed on the error stream.\n"
          "\n"
+         "  --check    read IN, list every repair and a summary, and write nothing\n"
          "  --race N   of a result file of several races, read race N (default: the first)\n"
          "  --help     show this text\n"
          "\n"
-         "Progress goes to the error stream; the exit status is 0 when OUT was written.\n";
+         "Progress goes to the error stream; the exit status is 0 when OUT was written (with\n"
+         "--check: when IN was read), 1 otherwise.\n";
 }
 
 int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err) {
   std::vector<std::string> paths;
   int32_t race = 0;
+  bool check = false;
   std::string error;
   for (size_t i = 0; i < Arguments.size(); ++i) {
     const std::string& a = Arguments[i];
@@ -61,7 +69,9 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
       Out << ConvertUsageText();
       return 0;
     }
-    if (IsRaceOption(a)) {
+    if (a == "--check") {
+      check = true;
+    } else if (IsRaceOption(a)) {
       if (!ReadRaceOption(Arguments, i, race, error)) break;
     } else if (a.size() > 1 && a[0] == '-') {
       error = "unknown option " + a;
@@ -70,9 +80,12 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
       paths.push_back(a);
     }
   }
-  if (error.empty() && paths.size() != 2) error = "give IN and OUT (see --help)";
+  const size_t wanted = check ? 1 : 2;
+  if (error.empty() && paths.size() != wanted) {
+    error = check ? "--check takes IN alone (see --help)" : "give IN and OUT (see --help)";
+  }
   const std::string extension = paths.size() == 2 ? GetFileExtension(paths[1]) : "";
-  if (error.empty() && extension != "tvx" && extension != "xml") {
+  if (error.empty() && !check && extension != "tvx" && extension != "xml") {
     error = paths[1] + ": the name must end in .tvx or .xml";
   }
   if (!error.empty()) {
@@ -88,6 +101,15 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
   if (!system->FileControl()->LoadLapFile(paths[0])) {
     Err << kProgram << ": " << paths[0] << ": " << OneLine(system->ErrorComment()) << "\n";
     return 1;
+  }
+  const size_t warnings = PrintLoadWarnings(*system->FileControl(), Err, kProgram, paths[0]);
+  if (check) {
+    int64_t runners = 0;
+    for (int32_t i = 1; i <= system->ClassCount(); ++i) runners += system->ClassData(i)->LapCount();
+    Out << paths[0] << ": " << system->ClassCount()
+        << (system->ClassCount() == 1 ? " class, " : " classes, ") << runners
+        << (runners == 1 ? " runner, " : " runners, ") << WarningCountText(warnings) << "\n";
+    return 0;
   }
   Err << kProgram << ": writing " << paths[1] << "\n";
   bool written = false;

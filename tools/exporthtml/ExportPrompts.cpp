@@ -38,6 +38,16 @@ void QtExportPrompts::ShowMessage(MessageIcon Icon, const std::string& Text,
   }
 }
 
+void QtExportPrompts::ShowDetails(MessageIcon Icon, const std::string& Text,
+                                  const std::string& Details, const std::string& Title) {
+  QMessageBox box(Icon == MessageIcon::Error     ? QMessageBox::Critical
+                  : Icon == MessageIcon::Warning ? QMessageBox::Warning
+                                                 : QMessageBox::Information,
+                  FromUtf8(Title), FromUtf8(Text), QMessageBox::Ok, owner_);
+  box.setDetailedText(FromUtf8(Details));
+  box.exec();
+}
+
 void QtExportPrompts::BeginWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void QtExportPrompts::EndWait() { QApplication::restoreOverrideCursor(); }

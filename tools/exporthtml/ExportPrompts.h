@@ -19,6 +19,11 @@ class ExportPrompts {
   // A folder of the file system; the empty string when the user cancels.
   virtual std::string ChooseFolder(const std::string& Title) = 0;
   virtual void ShowMessage(MessageIcon Icon, const std::string& Text, const std::string& Title) = 0;
+  // A message with a long list behind it (one item a line) that the user can open and read.
+  virtual void ShowDetails(MessageIcon Icon, const std::string& Text, const std::string& Details,
+                           const std::string& Title) {
+    ShowMessage(Icon, Text + "\n\n" + Details, Title);
+  }
   // The wait cursor while a long step runs; calls nest.
   virtual void BeginWait() {}
   virtual void EndWait() {}
@@ -36,6 +41,8 @@ class QtExportPrompts : public ExportPrompts {
 
   std::string ChooseFolder(const std::string& Title) override;
   void ShowMessage(MessageIcon Icon, const std::string& Text, const std::string& Title) override;
+  void ShowDetails(MessageIcon Icon, const std::string& Text, const std::string& Details,
+                   const std::string& Title) override;
   void BeginWait() override;
   void EndWait() override;
   void OpenFolder(const std::string& Folder) override;

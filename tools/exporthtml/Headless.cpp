@@ -13,6 +13,7 @@
 
 #include "VeskVersion.h"
 #include "foundation/TextHelpers.h"
+#include "tools/common/LoadWarnings.h"
 #include "tools/common/RaceOption.h"
 #include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/FolderRoutines.h"
@@ -58,7 +59,8 @@ std::string UsageText() {
   return std::string("Usage: ") + kProgram +
          " [--stylesheet FILE] [--xml] [--race N] FILE [OUTDIR]\n"
          "Writes one page per class of FILE into OUTDIR. FILE is a lap data file (.tvx), an IOF\n"
-         "XML 3.0 or 2.0.3 result list, or a result export of OE/OS (semicolon CSV).\n"
+         "XML 3.0 or 2.0.3 result list, a result export of OE/OS (CSV) or a SportIdent HTML\n"
+         "split list. What had to be repaired in a result file is listed on the error stream.\n"
          "With no arguments the program opens its window.\n"
          "\n"
          "  --stylesheet FILE  the XSLT style sheet (default: Analysis.xsl beside the program,\n"
@@ -161,6 +163,14 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     Err << kProgram << ": " << Options.LapFile << ": " << OneLine(system->ErrorComment()) << "\n";
     return 1;
   }
+  const size_t warnings = PrintLoadWarnings(*system->FileControl(), Err, kProgram, Options.LapFile);
+  // The count comes last, where it is seen after the progress of the export.
+  const auto countWarnings = [&] {
+    if (warnings > 0) {
+      Err << kProgram << ": " << Options.LapFile << ": " << WarningCountText(warnings)
+          << " while reading (listed above)\n";
+    }
+  };
 
   std::string folder = Options.OutputFolder;
   if (folder.empty()) {
@@ -181,6 +191,7 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
   exportOptions.WriteXml = Options.WriteXml;
   ProgressLines progress(Out, Err);
   const auto failures = ExportAllClasses(*system, folder, exportOptions, &progress);
+  countWarnings();
   if (system->ClassCount() == 0) {
     Err << kProgram << ": " << Options.LapFile << ": the event has no class\n";
     return 1;

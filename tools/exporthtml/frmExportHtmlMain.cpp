@@ -15,6 +15,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "resources/StringTable.h"
+#include "tools/common/LoadWarnings.h"
 #include "tools/exporthtml/CclsDiskTree.h"
 #include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/FolderRoutines.h"
@@ -154,7 +155,7 @@ namespace {
 
 // Every kind of file the system reads first, then the lap data file alone.
 std::string OpenFilter() {
-  return LoadResString(118) + "|*.tvx *.xml *.csv|" + LoadResString(112) + "|*.tvx";
+  return LoadResString(118) + "|*.tvx *.xml *.csv *.htm *.html|" + LoadResString(112) + "|*.tvx";
 }
 
 }  // namespace
@@ -180,6 +181,15 @@ void frmExportHtmlMain::cmdOpen_Click() {
   if (!loaded) {
     prompts_.ShowMessage(MessageIcon::Error, system->ErrorComment(), LoadResString(111));
     return;
+  }
+  if (const std::vector<std::string> warnings = system->FileControl()->LoadWarnings();
+      !warnings.empty()) {
+    std::string list;
+    for (const std::string& warning : warnings) list += warning + "\n";
+    prompts_.ShowDetails(MessageIcon::Warning,
+                         "The file was read with " + WarningCountText(warnings.size()) +
+                             ": what had to be repaired or left out is listed in the details.",
+                         list, LoadResString(111));
   }
   system_ = system;
   lblExportSummary->hide();

@@ -5,6 +5,7 @@
 #include <vesk/VeskSystem.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "tools/convert/Convert.h"
@@ -58,7 +59,10 @@ TEST_F(ConvertTest, FailuresSayWhy) {
       {{"--race", "0", "a.csv", "b.tvx"}, "--race needs a race number from 1 up"},
       {{"--race"}, "--race needs a race number"},
       {{"a.csv", "b.htm"}, "must end in .tvx or .xml"},
-      {{"/nonexistent/a.csv", "b.tvx"}, "/nonexistent/a.csv: Unknown format"},
+      {{"/nonexistent/a.csv", "b.tvx"},
+       "/nonexistent/a.csv: Cannot open the file: cannot open /nonexistent/a.csv: No such file"},
+      {{"--check"}, "--check takes IN alone"},
+      {{"--check", "a.csv", "b.tvx"}, "--check takes IN alone"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.arguments), 1) << c.message;
@@ -71,6 +75,30 @@ TEST_F(ConvertTest, FailuresSayWhy) {
   EXPECT_FALSE(std::filesystem::exists(Out("x.tvx")));
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(out_.str().find("Usage: VeskConvert"), std::string::npos);
+}
+
+// The file doctor: every repair on the error stream, a summary on the output stream, nothing
+// written.
+TEST_F(ConvertTest, CheckListsTheRepairsAndWritesNothing) {
+  const std::string file = Out("doubtful.xml");
+  {
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<ResultList>\n<ClassResult>"
+                           "<ClassShortName>H</ClassShortName>\n<PersonResult><Person><PersonName>"
+                           "<Given>A</Given></PersonName></Person>\n<Result><Time>-----</Time>"
+                           "</Result></PersonResult></ClassResult></ResultList>\n";
+  }
+  ASSERT_EQ(Run({"--check", file}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), file + ": 1 class, 1 runner, 1 warning\n");
+  EXPECT_NE(err_.str().find("VeskConvert: " + file +
+                            ": line 5, H, A: the time \"-----\" is no time: no data\n"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(Run({"--check", In("ResultList1.xml")}), 0);
+  EXPECT_EQ(out_.str(), In("ResultList1.xml") + ": 2 classes, 3 runners, 1 warning\n");
+  EXPECT_EQ(Run({"--check", Out("missing.xml")}), 1);
 }
 
 }  // namespace

@@ -859,6 +859,38 @@ TEST(Headless, FailsWithOneClearLine) {
   }
 }
 
+TEST(Headless, ListsTheRepairsOfAResultFileWithTheirCountAtTheEnd) {
+  TempFolder temp;
+  const std::string file = temp.Write(
+      "results.xml",
+      "<?xml version=\"1.0\"?>\n<ResultList>\n<ClassResult><ClassShortName>H</ClassShortName>\n"
+      "<PersonResult><Person><PersonName><Given>A</Given></PersonName></Person>\n<Result>"
+      "<Time>-----</Time></Result></PersonResult></ClassResult></ResultList>\n");
+  const ProgramRun run = RunProgram({file, temp.Path("out")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "VeskExportHtml: " + file +
+                         ": line 5, H, A: the time \"-----\" is no time: no data\n"
+                         "class 1/1: H\n"
+                         "VeskExportHtml: " +
+                         file + ": 1 warning while reading (listed above)\n");
+}
+
+// The files that real events published, of every kind the system reads: each opens, and every class
+// gets its page.
+TEST(Headless, EveryRealResultFileExportsWithNoFailedClass) {
+  TempFolder temp;
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VESK_IMPORT_DATA)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find('_') == std::string::npos) continue;  // the real files are named by their source
+    ++files;
+    const ProgramRun run = RunProgram({entry.path().string(), temp.Path(name)});
+    EXPECT_EQ(run.status, 0) << name << "\n" << run.err;
+    EXPECT_EQ(run.err.find("failed"), std::string::npos) << name << "\n" << run.err;
+  }
+  EXPECT_GE(files, 8);
+}
+
 TEST(Headless, ListsEveryFailedPageAndExitsOne) {
   TempFolder temp;
   const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);

@@ -114,7 +114,8 @@ TEST_F(ExportWindow, CancelledOpenChangesNothing) {
   EXPECT_EQ(dialogs_.fileRequests[0].kind, FileDialog::Kind::Open);
   EXPECT_EQ(dialogs_.fileRequests[0].title, "Open a file");
   EXPECT_EQ(dialogs_.fileRequests[0].filter,
-            "Result files (*.tvx *.xml *.csv)|*.tvx *.xml *.csv|Tolvaro 2 Data File (*.tvx)|*.tvx");
+            "Result files (*.tvx *.xml *.csv *.htm *.html)|*.tvx *.xml *.csv *.htm *.html|Tolvaro "
+            "2 Data File (*.tvx)|*.tvx");
   EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_EQ(form_.System(), nullptr);
   EXPECT_TRUE(form_.picMain->isHidden());
@@ -144,6 +145,23 @@ TEST_F(ExportWindow, OpenShowsTheEventAndAFailedOpenKeepsIt) {
   EXPECT_EQ(Text(form_.lblEventInfo), "Spring Cup  [" + shortDate + "]");
   EXPECT_FALSE(form_.picMain->isHidden());
   EXPECT_EQ(dialogs_.waits, 0);
+}
+
+TEST_F(ExportWindow, OpenListsTheRepairsOfAResultFile) {
+  dialogs_.files = {temp_.Write(
+      "results.xml",
+      "<?xml version=\"1.0\"?>\n<ResultList>\n<ClassResult><ClassShortName>H</ClassShortName>\n"
+      "<PersonResult><Person><PersonName><Given>A</Given></PersonName></Person>\n<Result>"
+      "<Time>-----</Time></Result></PersonResult></ClassResult></ResultList>\n")};
+  form_.cmdOpen->click();
+  ASSERT_NE(form_.System(), nullptr);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].icon, MessageIcon::Warning);
+  EXPECT_NE(dialogs_.messages[0].text.find("1 warning"), std::string::npos);
+  EXPECT_NE(dialogs_.messages[0].text.find("line 5, H, A: the time \"-----\" is no time: no data"),
+            std::string::npos)
+      << dialogs_.messages[0].text;
+  EXPECT_FALSE(form_.picMain->isHidden());
 }
 
 TEST_F(ExportWindow, SelectTakesThePickedFolderOnly) {
