@@ -1,5 +1,6 @@
 #include "import/OeCsvReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -63,7 +64,7 @@ CellTime TimeOfCell(const std::string& text) {
 // The seconds of a start or a running time, with a warning "<what> <fault>: <outcome>".
 std::optional<int32_t> SecondsOf(const std::string& text, std::string_view what,
                                  std::string_view outcome, const RowPlace& place) {
-  CellTime read = TimeOfCell(text);
+  const CellTime read = TimeOfCell(text);
   if (!read.Fault.empty()) {
     place.Warn(std::string(what) + " " + read.Fault + ": " + std::string(outcome));
   }
@@ -112,14 +113,19 @@ std::optional<ImportedStatus> StatusOfClassifier(const std::string& code, const 
   return std::nullopt;
 }
 
+// The position a place cell gives ("3", "3."); 0 for anything else (empty, "dsq", "n/c").
+int32_t PositionOf(const std::string& place) {
+  if (place.find_first_not_of("0123456789.") != std::string::npos) return 0;
+  return LeadingWholeNumber(place);
+}
+
 // The status and the place, from the classifier where there is one, else from the place column,
 // a status word after the name, and last from the punches and the time.
 void ReadStatus(const CsvRow& row, const CsvLayout& layout, const RowPlace& place,
                 ImportedRunner& runner, std::optional<ImportedStatus> nameStatus) {
   const std::string placeText = Field(row, layout, CsvField::Place);
-  const int32_t position = LeadingWholeNumber(placeText);
-  const bool numericPlace =
-      position > 0 && placeText.find_first_not_of("0123456789.") == std::string::npos;
+  const int32_t position = PositionOf(placeText);
+  const bool numericPlace = position > 0;
   bool missing = false, punched = false;
   for (const ImportedSplit& split : runner.Splits) {
     (split.Seconds ? punched : missing) = true;
@@ -179,7 +185,7 @@ void ReadControls(const CsvRow& row, const CsvLayout& layout, const RowPlace& pl
     if (courseControls > 0 && runner.Splits.size() >= static_cast<size_t>(courseControls)) break;
     std::string code = Field(row, static_cast<long>(column));
     if (code.empty()) break;
-    CellTime punch = TimeOfCell(Field(row, static_cast<long>(column) + layout.PunchFromCode));
+    const CellTime punch = TimeOfCell(Field(row, static_cast<long>(column) + layout.PunchFromCode));
     if (!punch.Fault.empty() && ++faults <= kSplitWarningsPerRunner) {
       place.Warn("split " + std::to_string(runner.Splits.size() + 1) + " " + punch.Fault +
                  ": no data");
@@ -197,8 +203,7 @@ ImportedRunner RunnerOf(const CsvRow& row, const CsvLayout& layout, RowPlace& pl
   ImportedRunner runner;
   runner.Line = row.Line;
   runner.Name = NameOf(row, layout);
-  const std::string placeText = Field(row, layout, CsvField::Place);
-  const bool placed = LeadingWholeNumber(placeText) > 0;
+  const bool placed = PositionOf(Field(row, layout, CsvField::Place)) > 0;
   const std::optional<ImportedStatus> nameStatus =
       placed ? std::nullopt : TakeStatusFromName(runner.Name);
   place.RunnerName = runner.Name;

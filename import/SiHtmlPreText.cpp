@@ -1,12 +1,18 @@
 #include "import/SiHtmlPreText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "import/SiHtmlCells.h"
 
 namespace vesk {
 namespace {
+
+// The place stands in the first columns, before the name's (so that a club "1066 OC" under a
+// name is no place).
+constexpr size_t kPlaceColumns = 6;
 
 // A word of a line and the columns it fills, [Begin, End), counted in characters.
 struct Token {
@@ -119,7 +125,6 @@ std::vector<CoursePlace> FindCourses(const std::vector<HtmlLine>& lines) {
 // What the columns before the controls hold on a runner's first line.
 struct Front {
   std::string Place, Name, Result;
-  size_t ResultEnd = 0;
   bool Runner = false;  // the shape of a runner's line: a result, or a place, after the name
 };
 
@@ -130,6 +135,7 @@ class CourseReader {
       : lines_(lines), codes_(codes), course_(course), warnings_(warnings) {}
 
   void Read(size_t begin, size_t end) {
+    resultEnd_ = ResultColumn(begin, end);
     size_t i = begin;
     while (i < end) {
       const std::vector<Token> tokens = TokensOf(lines_[i].Text);
@@ -150,7 +156,6 @@ class CourseReader {
         ++i;
         continue;
       }
-      if (!resultEnd_ && IsResultText(front.Result)) resultEnd_ = front.ResultEnd;
       i = ReadRunner(i, end, tokens, front);
     }
   }
@@ -161,20 +166,31 @@ class CourseReader {
         tokens.begin(), tokens.end(), [&](const Token& t) { return t.End <= codes_.FrontEnd; }));
   }
 
+  // The column where the results end: that of the first line whose words before the controls
+  // end in a result, so that a result that is no time is still told from the name.
+  std::optional<size_t> ResultColumn(size_t begin, size_t end) const {
+    for (size_t i = begin; i < end; ++i) {
+      const std::vector<Token> tokens = TokensOf(lines_[i].Text);
+      const size_t count = FrontCount(tokens);
+      if (count >= 2 && IsResultText(tokens[count - 1].Text)) return tokens[count - 1].End;
+    }
+    return std::nullopt;
+  }
+
   Front FrontOf(const std::vector<Token>& tokens, size_t count) const {
     Front front;
     size_t first = 0, last = count;
-    if (count >= 2 && (PlaceOf(tokens[0].Text) > 0 || StatusWordOf(tokens[0].Text))) {
+    if (count >= 2 && tokens[0].End <= kPlaceColumns &&
+        (PlaceOf(tokens[0].Text) > 0 || StatusWordOf(tokens[0].Text))) {
       front.Place = tokens[0].Text;
       first = 1;
     }
     const Token& end = tokens[count - 1];
-    // Once the course's first result has shown its column, a word ending elsewhere is a name's.
+    // A word that ends elsewhere than the course's results is a name's.
     const bool result =
         first < last && (resultEnd_ ? end.End == *resultEnd_ : IsResultText(end.Text));
     if (result) {
       front.Result = end.Text;
-      front.ResultEnd = end.End;
       --last;
     }
     front.Name = TextOf(tokens, first, last);
@@ -227,6 +243,8 @@ class CourseReader {
     if (row >= codes_.Rows.size()) return;
     const std::vector<CodeColumn>& columns = codes_.Rows[row];
     size_t taken = SIZE_MAX;
+    bool takenExact = false;
+    std::string_view takenText;
     for (const Token& token : tokens) {
       if (token.End <= codes_.FrontEnd) continue;
       const auto column =
@@ -235,20 +253,33 @@ class CourseReader {
       // Beyond the last column: a punch of a control off the course.
       if (column == columns.end()) continue;
       const auto index = static_cast<size_t>(column - columns.begin());
+      const bool exact = column->End == token.End;
       if (index == taken) {
+        // Of two words in one column, the one that ends with the column is the control's.
+        std::string_view stray = token.Text;
+        if (exact && !takenExact) {
+          stray = takenText;
+          Put(*column, token, line, runner);
+        }
         Warn(line,
-             "\"" + std::string(token.Text.substr(0, 40)) +
+             "\"" + std::string(stray.substr(0, 40)) +
                  "\" shares a control's column with another time: left out",
              runner.Name);
         continue;
       }
       taken = index;
-      SiCell cell{std::string(token.Text), line};
-      if (column->Control < 0) {
-        runner.Finish = std::move(cell);
-      } else {
-        runner.Splits[static_cast<size_t>(column->Control)] = std::move(cell);
-      }
+      takenExact = exact;
+      takenText = token.Text;
+      Put(*column, token, line, runner);
+    }
+  }
+
+  static void Put(const CodeColumn& column, const Token& token, long line, SiRunnerCells& runner) {
+    SiCell cell{std::string(token.Text), line};
+    if (column.Control < 0) {
+      runner.Finish = std::move(cell);
+    } else {
+      runner.Splits[static_cast<size_t>(column.Control)] = std::move(cell);
     }
   }
 

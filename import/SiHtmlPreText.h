@@ -9,9 +9,11 @@
 // the same column or is the next to end after it (a time too wide for its column spills left);
 // what ends at or before the column where the first control begins is the place, the name and the
 // result (or the club, on the second line); what stands after the finish column is a punch of a
-// control off the course, left out. The place is a number or a status word before the name, and
-// the result the last word, ending in the column where the results of the course's first runners
-// end. The leg times are not read: the cumulative times give them.
+// control off the course, left out. The place is a number or a status word in the first six
+// columns, and the result the last word, ending in the column where the course's first result
+// ends. A line in the place of a runner's that holds none of these is left out with a warning;
+// the line after a runner's first line is its second unless it is a runner's line itself. The
+// leg times are not read: the cumulative times give them.
 #pragma once
 
 #include <vector>

@@ -57,8 +57,8 @@ std::vector<ImportedClass> ClassesOf(std::vector<SiCourse> courses,
       warnings.push_back({course.Line, course.Class.Name, std::string(), std::move(text)});
     };
     if (course.ListedRunners && *course.ListedRunners != course.FoundRunners) {
-      warn("the heading lists " + std::to_string(*course.ListedRunners) + " runners; " +
-           std::to_string(course.FoundRunners) + " were found");
+      warn("the heading lists " + std::to_string(*course.ListedRunners) +
+           " runners; the list holds " + std::to_string(course.FoundRunners));
     }
     if (course.ListedControls && course.FoundControls &&
         *course.ListedControls != *course.FoundControls) {

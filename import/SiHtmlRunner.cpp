@@ -1,6 +1,7 @@
 #include "import/SiHtmlRunner.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "import/DurationText.h"
 #include "import/SiHtmlCells.h"
@@ -37,8 +38,8 @@ std::optional<int32_t> CellTime(const std::optional<SiCell>& cell, const std::st
   return std::nullopt;
 }
 
-// The indexes of the timed splits that form the longest run never decreasing along the course
-// (patience sorting, n log n): of equal runs, the one of the smaller times.
+// Which splits to keep: the largest set of the timed ones whose times never decrease along the
+// course (patience sorting, n log n); of sets equally large, the one of the smaller times.
 std::vector<bool> OrderedSplits(const std::vector<std::optional<int32_t>>& times) {
   std::vector<size_t> timed;
   for (size_t i = 0; i < times.size(); ++i) {

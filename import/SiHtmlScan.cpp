@@ -83,8 +83,9 @@ std::optional<std::string> NumericEntity(std::string_view name) {
 // The text of the entity that begins at text[at] ("&"), and its length; nullopt when it is none
 // this scanner knows, so that the "&" stays as it stands ("Wood & Heath").
 std::optional<std::pair<std::string, size_t>> EntityAt(std::string_view text, size_t at) {
-  const size_t end = text.find(';', at + 1);
-  if (end == std::string_view::npos || end - at > kMaxEntity) return std::nullopt;
+  // Looked for within reach only, so that a text of many "&" costs no more than its length.
+  const size_t end = text.substr(0, at + kMaxEntity + 1).find(';', at + 1);
+  if (end == std::string_view::npos) return std::nullopt;
   const std::string_view name = text.substr(at + 1, end - at - 1);
   std::optional<std::string> decoded;
   if (name.starts_with('#')) {
@@ -161,7 +162,12 @@ class Scanner {
         ++at_;
         NewLine();
       } else if (c == '\r') {
+        // A carriage return ends a line where no line feed follows it.
         ++at_;
+        if (at_ == text_.size() || text_[at_] != '\n') {
+          ++line_;
+          NewLine();
+        }
       } else if (c == '\t') {
         ++at_;
         Put(pre_ > 0 ? std::string(kTabWidth - preColumn_ % kTabWidth, ' ') : " ");
@@ -301,8 +307,9 @@ class Scanner {
     if (pre_ == 0) {
       Put(" ");
     } else if (skipNewline_) {
-      // A line break just after <pre> is not shown.
+      // A line break just after <pre> is not shown: the block's first line is the next.
       skipNewline_ = false;
+      preLine_.Line = line_;
     } else {
       EndPreLine();
     }

@@ -70,7 +70,7 @@ class TableReader {
       StartCourse(row.Line, *heading);
     } else if (auto columns = ControlColumnsOf(row)) {
       ReadControls(row.Line, std::move(*columns));
-    } else {
+    } else if (!ReadDownRow(row)) {
       ReadFigures(row);
     }
   }
@@ -142,6 +142,35 @@ class TableReader {
     }
   }
 
+  // One table per runner written down the page: a row per control, "3(103)" or "F", then its
+  // cumulative time (and its leg time, which is not read).
+  bool ReadDownRow(const HtmlRow& row) {
+    const std::vector<std::string>& cells = row.Cells;
+    const auto first = std::find_if(cells.begin(), cells.end(),
+                                    [](const std::string& cell) { return !cell.empty(); });
+    if (first == cells.end()) return false;
+    const std::string text = SingleSpaced(*first);
+    const auto control = ReadControlCell(text);
+    if (!control && !IsFinishCell(text)) return false;
+    if (!runner_) {
+      Warn(row.Line, std::string(), "a row of times without a runner: left out");
+      return true;
+    }
+    if (timesRead_ && !down_) return false;
+    std::optional<SiCell> time;
+    if (first + 1 != cells.end() && !first[1].empty()) {
+      time = SiCell{SingleSpaced(FirstLine(first[1])), row.Line};
+    }
+    if (control) {
+      runner_->Codes.push_back(control->Code);
+      runner_->Splits.push_back(std::move(time));
+    } else {
+      runner_->Finish = std::move(time);
+    }
+    timesRead_ = down_ = true;
+    return true;
+  }
+
   // Reads the row as a runner's when it is one: a name, with a place before it or a time or status
   // after it.
   bool ReadRunnerRow(const HtmlRow& row, size_t frontEnd, bool timesInRow) {
@@ -206,12 +235,15 @@ class TableReader {
         runner_->Codes = controls_->Codes;
         runner_->Splits.assign(runner_->Codes.size(), std::nullopt);
       }
+      if (down_ && !Course().FoundControls) {
+        Course().FoundControls = static_cast<int32_t>(runner_->Codes.size());
+      }
       if (auto read = ReadSiRunner(*runner_, Course().Class.Name, warnings_)) {
         Course().Class.Runners.push_back(std::move(*read));
       }
     }
     runner_.reset();
-    timesRead_ = legsRead_ = timesInRunnerRow_ = false;
+    timesRead_ = legsRead_ = timesInRunnerRow_ = down_ = false;
   }
 
   void Warn(long line, const std::string& runner, std::string text) {
@@ -227,13 +259,24 @@ class TableReader {
   bool timesRead_ = false;
   bool legsRead_ = false;
   bool timesInRunnerRow_ = false;
+  bool down_ = false;  // the runner's controls are rows of their own
 };
 
 }  // namespace
 
 bool HasSiTableCourse(const std::vector<HtmlRow>& Rows) {
-  return std::any_of(Rows.begin(), Rows.end(),
-                     [](const HtmlRow& row) { return ControlColumnsOf(row).has_value(); });
+  // A row of controls, or the first two rows of controls written down the page.
+  int32_t downRows = 0;
+  for (const HtmlRow& row : Rows) {
+    if (ControlColumnsOf(row)) return true;
+    const auto cell = row.Cells.empty() ? std::nullopt : ReadControlCell(row.Cells.front());
+    if (cell && cell->Number == downRows + 1) {
+      if (++downRows == 2) return true;
+    } else {
+      downRows = 0;
+    }
+  }
+  return false;
 }
 
 void ReadSiTables(const std::vector<HtmlRow>& Rows, std::vector<SiCourse>& Courses,

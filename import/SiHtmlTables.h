@@ -7,7 +7,8 @@
 //   optional second row holds the leg times, and the club when the first row has none;
 // - one table per runner: a row of place, name, club (optional) and result, the row of controls
 //   (repeated for every runner), then a row of cumulative times in its columns and an optional row
-//   of leg times.
+//   of leg times; or, written down the page, after the runner's row a row per control and one for
+//   the finish: "1(118)" (or "F"), the cumulative time and the leg time.
 //
 // Rows are told apart by what they hold: a runner's row has a name (the first text of words) with
 // a result after it or a place before it; a row of times has no name. A cell that holds two lines
@@ -23,7 +24,8 @@
 
 namespace vesk {
 
-// True when Rows hold a row of controls ("1(118)", "2(108)", ...).
+// True when Rows hold a row of controls ("1(118)", "2(108)", ...) or two rows that begin with the
+// first two controls.
 bool HasSiTableCourse(const std::vector<HtmlRow>& Rows);
 
 // The courses of Rows, appended to Courses; what cannot be read costs that value or that runner,

@@ -104,7 +104,8 @@ TEST_F(ResultFileLoad, Iof3ReadsWhatTheStandardAllows) {
 }
 
 TEST_F(ResultFileLoad, OeCsvLayouts) {
-  // OE2010: controls from column 61, here four columns each; names in surname and first name.
+  // Header words not known here: the fields take their OE2010 places, as the first control code
+  // stands in column 61; four columns a control, names in surname and first name.
   std::string header;
   for (int i = 0; i < 60; ++i) header += "H" + std::to_string(i % 7) + "x;";
   header += "Control1;Punch1;Leg1;Place1;Control2;Punch2;Leg2;Place2;\n";
@@ -158,6 +159,14 @@ TEST_F(ResultFileLoad, OeCsvWithoutClassifierTellsResultsFromPunches) {
   EXPECT_EQ(RunnerNamed(*system_, "H", "mp")->Result(), "MP");
   EXPECT_EQ(RunnerNamed(*system_, "H", "dnf")->Result(), "DNF");
   EXPECT_EQ(RunnerNamed(*system_, "H", "dns")->Result(), "DNS");
+}
+
+// A row without a class costs that row only; the load names it among its warnings.
+TEST_F(ResultFileLoad, OeCsvRowWithoutAClassIsLeftOut) {
+  ASSERT_TRUE(Load(Oe2003Header() + Row({{3, "A"}}) + Row({{3, "B"}, {9, "30:00"}, {16, "H"}})));
+  EXPECT_EQ(system_->ClassData("H")->LapCount(), 1);
+  EXPECT_EQ(system_->FileControl()->LoadWarnings(),
+            std::vector<std::string>{"line 2, A: no class: the row is left out"});
 }
 
 TEST_F(ResultFileLoad, FaultsNameTheirPlaceAndChangeNothing) {

@@ -124,7 +124,7 @@ TEST(SiHtmlRealFile, WarningsNameEveryValueLeftOut) {
       ADD_FAILURE() << text;
     }
   }
-  EXPECT_EQ(noTime, 29);
+  EXPECT_EQ(noTime, 28);
   // Four runners with the same five clock times.
   EXPECT_EQ(afterFinish, 20);
   ASSERT_FALSE(event.Warnings.empty());
@@ -193,8 +193,8 @@ TEST(SiHtmlPreText, FaultsCostTheValueOrTheRunner) {
        "0:03:05 0:06:35 + 0:10:30"},
       {"two times in one column",
        kShortHeading,
-       PreRow("1", "Ann Smith", "20:10", {"3:05 3:06", "9:40", "18:02", "20:10"}) + "\n" + kBob,
-       {"line 5, Short, Ann Smith: \"3:06\" shares a control's column with another time: left out"},
+       PreRow("1", "Ann Smith", "20:10", {"3:05", "1 9:40", "18:02", "20:10"}) + "\n" + kBob,
+       {"line 5, Short, Ann Smith: \"1\" shares a control's column with another time: left out"},
        "0:03:05 0:06:35 0:08:22 0:02:08"},
       {"a result that is no time",
        kShortHeading,
@@ -219,7 +219,7 @@ TEST(SiHtmlPreText, FaultsCostTheValueOrTheRunner) {
       {"a heading that counts otherwise",
        "Short  (3)               2.100 km  35 m   4 C",
        kAnn + kBob,
-       {"line 2, Short: the heading lists 3 runners; 2 were found",
+       {"line 2, Short: the heading lists 3 runners; the list holds 2",
         "line 2, Short: the heading lists 4 controls; the row of controls has 3"},
        "0:03:05 0:06:35 0:08:22 0:02:08"},
   };
@@ -283,15 +283,24 @@ TEST(SiHtmlTables, OneTablePerRunner) {
       "<tr><td>1(121)</td><td>2(122)</td><td>3(123)</td><td>F</td></tr>\n"
       // Cumulative and leg time in one cell.
       "<tr><td>11:00<br>11:00</td><td>-----</td><td>-----</td><td></td></tr>\n"
+      "</table>\n"
+      // Written down the page: a row per control.
+      "<h3>Middle (1) 3.100 km 2 C</h3>\n<table>\n"
+      "<tr><td>1</td><td>Flo Down</td><td>SO</td><td>30:00</td></tr>\n"
+      "<tr><td>1(131)</td><td>12:00</td><td>12:00</td></tr>\n"
+      "<tr><td>2(132)</td><td>25:00</td><td>13:00</td></tr>\n"
+      "<tr><td>F</td><td>30:00</td><td>5:00</td></tr>\n"
       "</table></body></html>\n",
       &warnings);
   EXPECT_EQ(system->EventData()->EventName, "Night Sprint");
-  ASSERT_EQ(system->ClassCount(), 1);
+  ASSERT_EQ(system->ClassCount(), 2);
   EXPECT_EQ(system->ClassData("Long")->Length, 5200);
   EXPECT_EQ(system->ClassData("Long")->Climb, 120);
+  EXPECT_EQ(system->ClassData("Middle")->ControlCount, 2);
   ExpectRunners(*system,
                 {{"Long", "Dee Long", "1|0:40:00|ULOC|0|0||", "0:10:00 0:11:00 0:09:30 0:09:30"},
-                 {"Long", "Eve Short", "|DNF|ULOC|0|0||", "0:11:00 - - -"}});
+                 {"Long", "Eve Short", "|DNF|ULOC|0|0||", "0:11:00 - - -"},
+                 {"Middle", "Flo Down", "1|0:30:00|SO|0|0||", "0:12:00 0:13:00 0:05:00"}});
   EXPECT_EQ(warnings,
             (std::vector<std::string>{"line 11, Long: a row of times without a runner: left out"}));
 }
@@ -310,6 +319,11 @@ TEST(SiHtmlDetection, TheThreeLayoutsAndNoOtherPage) {
        "<!DOCTYPE html><html><h3>Long (2)</h3><table><tr><td>1</td><td>Dee Long</td></tr>"
        "<tr><td>1(121)</td><td>F</td></tr>",
        true},
+      {"one table per runner written down",
+       "<html><table><tr><td>1(121)</td><td>10:00</td></tr><tr><td>2(122)</td><td>20:00</td>",
+       true},
+      {"a single control written down",
+       "<html><table><tr><td>1(121)</td><td>10:00</td></tr><tr><td>Total</td></tr>", false},
       {"a page without controls", "<html><body><pre>Pl  Name  Time\n1 Ann 20:10\n</pre>", false},
       {"controls in running text", "<html><body><p>1(101) 2(102) F</p></body></html>", false},
       {"a list that starts at control 2", "<html><pre>  2(101)   3(102)   F\n</pre>", false},
