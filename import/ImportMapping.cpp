@@ -163,15 +163,31 @@ std::string RankTextOf(const ImportedRunner& Runner) {
   return std::to_string(Runner.Position);
 }
 
-void MoveIntoSystem(const ImportedEvent& Event, clsVeskSystem& System, int32_t LoadMode) {
+std::vector<MappedClass> MapRunners(const ImportedEvent& Event) {
+  std::vector<MappedClass> mapped;
+  mapped.reserve(Event.Classes.size());
+  for (const ImportedClass& imported : Event.Classes) {
+    MappedClass& one = mapped.emplace_back();
+    one.Codes = ClassControlCodes(imported);
+    one.Runners.reserve(imported.Runners.size());
+    for (const ImportedRunner& runner : imported.Runners) {
+      one.Runners.push_back(RunnerRecord(runner, one.Codes));
+    }
+  }
+  return mapped;
+}
+
+void MoveIntoSystem(const ImportedEvent& Event, const std::vector<MappedClass>& Mapped,
+                    clsVeskSystem& System, int32_t LoadMode) {
   if (LoadMode == VESK_LOADMODE_NORMAL) {
     System.EventData()->EventName = Event.EventName;
     System.EventData()->EventDate = Event.EventDate;
   }
   ControlNumbers numbers;
   CourseIndex courses(System);
-  for (const ImportedClass& imported : Event.Classes) {
-    const std::vector<std::string> codes = ClassControlCodes(imported);
+  for (size_t i = 0; i < Event.Classes.size(); ++i) {
+    const ImportedClass& imported = Event.Classes[i];
+    const std::vector<std::string>& codes = Mapped[i].Codes;
     const bool known = System.IsClassExists(imported.Name);
     const std::shared_ptr<clsVeskClassData> record = System.NewClass(imported.Name);
     if (!known) {
@@ -184,9 +200,7 @@ void MoveIntoSystem(const ImportedEvent& Event, clsVeskSystem& System, int32_t L
         record->CourseNum = courses.CourseFor(controls);
       }
     }
-    for (const ImportedRunner& runner : imported.Runners) {
-      record->AddLapObject(RunnerRecord(runner, codes), LoadMode);
-    }
+    for (const auto& runner : Mapped[i].Runners) record->AddLapObject(runner, LoadMode);
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace vesk {
 
+class clsVeskRunnerData;
 class clsVeskSystem;
 
 // The lap times of legs 1..n+1 of a runner with n splits: differences of the cumulative times, the
@@ -28,11 +30,22 @@ std::string ResultTextOf(const ImportedRunner& Runner);
 // The official position as text, for runners with a ranked time result only.
 std::string RankTextOf(const ImportedRunner& Runner);
 
-// Moves Event into System: classes (a class of a name met before takes the runners, as the lap
-// data file reader does), runners through AddLapObject with LoadMode, and one course per distinct
-// control sequence, shared by the classes that run it and numbered in order of first appearance
-// after the courses System holds (a sequence equal to one of those reuses its number). Nothing in
-// it can fail on the content: every fault is found while reading.
-void MoveIntoSystem(const ImportedEvent& Event, clsVeskSystem& System, int32_t LoadMode);
+// The runner records of one class of an imported event and the control codes of its course.
+struct MappedClass {
+  std::vector<std::string> Codes;
+  std::vector<std::shared_ptr<clsVeskRunnerData>> Runners;
+};
+
+// The runner records of every class of Event, in order. Made before the system changes, since
+// making a record is where the limits of the object model can refuse a value (VeskError).
+std::vector<MappedClass> MapRunners(const ImportedEvent& Event);
+
+// Moves Event, whose records MapRunners made, into System: classes (a class of a name met before
+// takes the runners, as the lap data file reader does), runners through AddLapObject with
+// LoadMode, and one course per distinct control sequence, shared by the classes that run it and
+// numbered in order of first appearance after the courses System holds (a sequence equal to one
+// of those reuses its number). Nothing in it fails on the content: every fault is found before.
+void MoveIntoSystem(const ImportedEvent& Event, const std::vector<MappedClass>& Mapped,
+                    clsVeskSystem& System, int32_t LoadMode);
 
 }  // namespace vesk

@@ -103,6 +103,7 @@ bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const st
                     std::vector<std::string>& Warnings) {
   if (Progress) Progress(0);
   ImportedEvent event;
+  std::vector<MappedClass> mapped;
   try {
     if (LapFileType == VESK_FILETYPE_OECSV) {
       event = ReadOeCsv(DecodedText(FileName, FileData), Progress);
@@ -112,6 +113,7 @@ bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const st
       event = ReadXmlResultList(FileName, FileData, LapFileType, Race, Progress);
     }
     FitRunnersToCourses(event);
+    mapped = MapRunners(event);
   } catch (const std::exception& e) {
     // A message of the file reader names the path already.
     const std::string what = e.what();
@@ -124,7 +126,7 @@ bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const st
     Warnings.push_back(FormatImportWarning(warning));
   }
   if (LoadMode == VESK_LOADMODE_NORMAL) System.Clear();
-  MoveIntoSystem(event, System, LoadMode);
+  MoveIntoSystem(event, mapped, System, LoadMode);
   if (LoadMode == VESK_LOADMODE_NORMAL) System.MakeSegmentSet();
   System.SortLap();
   if (Progress) Progress(100);

@@ -259,6 +259,28 @@ TEST_F(TolerantLoad, FilesThatCannotBeReadAreRefusedWithTheirReason) {
       "Cannot open the file\r\ncannot open /nonexistent/results.csv: No such file or directory");
 }
 
+// A file beyond what the object model holds is an ordinary failed load: the message says the limit,
+// and the system stays as it was.
+TEST_F(TolerantLoad, FilesBeyondTheLimitsOfTheDataModelChangeNothing) {
+  ASSERT_TRUE(Load(Iof2("<ClassResult><ClassShortName>Kept</ClassShortName>\n" +
+                        Iof2Person("K", "OK", "5:00", {}) + "</ClassResult>\n")));
+  std::string splits;
+  for (int i = 1; i <= 10000; ++i) {
+    splits += "<SplitTime><ControlCode>" + std::to_string(30 + i) + "</ControlCode><Time>" +
+              std::to_string(i) + "</Time></SplitTime>";
+  }
+  EXPECT_FALSE(
+      Load("<?xml version=\"1.0\"?>\n<ResultList xmlns=\"http://www.orienteering.org/"
+           "datastandard/3.0\" iofVersion=\"3.0\">\n<ClassResult><Class><Name>H</Name>"
+           "</Class>\n<PersonResult><Result><Time>20000</Time>" +
+           splits + "</Result></PersonResult></ClassResult></ResultList>\n"));
+  EXPECT_EQ(system_->ErrorComment(),
+            "Cannot open the file\r\nresults.xml: line 4: class H: a course of 10000 controls; a "
+            "course holds at most 9999");
+  ASSERT_EQ(system_->ClassCount(), 1);
+  EXPECT_EQ(system_->ClassData(1)->ClassName(), "Kept");
+}
+
 // Every runner's values of a real file, imported directly and through the lap data file saved from
 // the import: the same numbers, bit for bit, so that the analysis of both agrees.
 TEST(ImportAndLapFile, GiveTheVeryValues) {
