@@ -84,12 +84,15 @@ std::vector<std::optional<int64_t>> SplitSeconds(const clsVeskRunnerData& runner
   std::vector<std::optional<int64_t>> splits(static_cast<size_t>(std::max(legs, 1)));
   int64_t elapsed = 0;
   int32_t lastGap = 0;  // the last leg without data that a later time follows
+  // The last leg with a time, found once: whether a time follows a leg is then one comparison, so
+  // that a runner of many legs without data costs no more than its legs.
+  int32_t lastTimed = 0;
+  for (int32_t leg = legs; leg >= 1 && lastTimed == 0; --leg) {
+    if (runner.LapTime(leg) > 0) lastTimed = leg;
+  }
   for (int32_t leg = 1; leg < legs; ++leg) {
     const TimeValue lap = runner.LapTime(leg);
-    bool laterTime = false;
-    for (int32_t later = leg + 1; later <= legs && !laterTime; ++later) {
-      laterTime = runner.LapTime(later) > 0;
-    }
+    const bool laterTime = lastTimed > leg;
     if (lap > 0) {
       elapsed += WholeSecondsOf(lap);
       splits[static_cast<size_t>(leg)] = elapsed;

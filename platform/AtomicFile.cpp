@@ -157,10 +157,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
 bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> parts,
                          std::string& error, const AtomicWriteOptions& options) {
   if (!ValidPath(path, error)) return false;
-  std::string target;
-  if (!FollowLink(path, target, error)) return false;
+  std::string target = path;
+  if (options.FollowLinks && !FollowLink(path, target, error)) return false;
   struct stat existing;
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  // Not following, a link at the target is no file to keep: the new file takes its place.
+  const bool exists = options.FollowLinks
+                          ? ::stat(target.c_str(), &existing) == 0
+                          : ::lstat(target.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode);
   if (exists) {
     if (!S_ISREG(existing.st_mode)) {
       error = "cannot write " + path + ": it is " + KindOf(existing.st_mode);

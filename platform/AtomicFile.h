@@ -26,14 +26,19 @@ inline constexpr std::string_view kTemporaryFilePrefix = ".vesk-tmp-";
 struct AtomicWriteOptions {
   // The mode of a new file; unset: what a plainly created file would get (0666 less the umask).
   std::optional<mode_t> NewFileMode;
+  // A symbolic link at the target is followed, right for a file the user names. Files a program
+  // names itself in a folder (the pages of an export) set false: the link is replaced by the new
+  // file, and nothing outside the folder is written.
+  bool FollowLinks = true;
 };
 
 // Writes text to path through a temporary file in the target's folder, flushed to disk and renamed
-// over the target only when everything is written. A symbolic link is followed: the file it leads
-// to is replaced, the link stays. An existing target keeps its mode and, where the rights allow,
-// its owner; a read-only target (no write permission for anyone, or none for this process) and a
-// target that is no regular file are refused. On any failure it returns false, leaves an existing
-// file untouched and removes the temporary file; error then tells why, naming the path.
+// over the target only when everything is written. A symbolic link is followed unless the options
+// say not to: the file it leads to is replaced, the link stays. An existing target keeps its mode
+// and, where the rights allow, its owner; a read-only target (no write permission for anyone, or
+// none for this process) and a target that is no regular file are refused. On any failure it
+// returns false, leaves an existing file untouched and removes the temporary file; error then tells
+// why, naming the path.
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error,
                          const AtomicWriteOptions& options = AtomicWriteOptions());
 // The same for a file made of parts, written one after the other, for a text never held whole.

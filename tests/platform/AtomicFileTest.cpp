@@ -65,6 +65,26 @@ TEST(AtomicFileTest, ALinkIsFollowedAndItsTargetReplacedBesideIt) {
             1);
 }
 
+TEST(AtomicFileTest, NotFollowingALinkReplacesTheLinkItself) {
+  testing::TempFolder folder;
+  fs::create_directory(folder.path() / "outside");
+  const fs::path target = folder.path() / "outside" / "notes.txt";
+  Make(target, "mine", 0600);
+  fs::create_directory(folder.path() / "out");
+  const fs::path link = folder.path() / "out" / "page.htm";
+  fs::create_symlink("../outside/notes.txt", link);
+  std::string error;
+  AtomicWriteOptions options;
+  options.FollowLinks = false;
+  ASSERT_TRUE(WriteFileAtomically(link, "page", error, options)) << error;
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(Content(link), "page");
+  EXPECT_EQ(Content(target), "mine");
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(folder.path() / "outside"), fs::directory_iterator()),
+      1);
+}
+
 TEST(AtomicFileTest, ANewFileGetsTheModeOfAPlainlyCreatedOneOrTheOneAsked) {
   testing::TempFolder folder;
   const mode_t previous = ::umask(027);

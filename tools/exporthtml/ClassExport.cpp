@@ -27,6 +27,10 @@
 namespace vesk {
 namespace {
 
+// Pages and documents are named by the program, never by the user: a link already standing under
+// such a name is replaced, and what it points to, which may lie outside the folder, is not written.
+const AtomicWriteOptions kOwnFileInFolder{std::nullopt, false};
+
 bool StyleSheetReadable(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
   std::error_code error;
@@ -128,7 +132,8 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
   if (Options.WriteXml) {
     const std::string path = ExportFilePath(Folder, fileName, ".xml");
     std::string error;
-    if (!WriteFileAtomically(path, XmlDocumentText(parts->Build(1, runners).get()), error)) {
+    if (!WriteFileAtomically(path, XmlDocumentText(parts->Build(1, runners).get()), error,
+                             kOwnFileInFolder)) {
       fail(ExportFailure::Kind::Write, error);
     }
   }
@@ -268,7 +273,7 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
       return;
     }
     std::string error;
-    if (!WriteFileAtomically(pending.PagePath, page.Parts(), error)) {
+    if (!WriteFileAtomically(pending.PagePath, page.Parts(), error, kOwnFileInFolder)) {
       fail(ExportFailure{ExportFailure::Kind::Write, pending.Index, pending.Name, error});
     } else if (Observer != nullptr) {
       Observer->PageWritten(pending.PagePath);

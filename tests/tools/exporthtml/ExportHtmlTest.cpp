@@ -476,6 +476,27 @@ std::string ClassOfManyRunners(int runners) {
 }
 
 // However a class is cut into pieces, its page is the one the whole document makes.
+// A link already in the folder under a page's name is replaced by the page; the file it points to,
+// outside the folder, stays as it was.
+TEST(ExportAllClasses, ALinkUnderAPagesNameIsReplacedNotFollowed) {
+  auto system = LoadSpringCup();
+  TempFolder temp;
+  std::filesystem::create_directories(temp.Path("victim"));
+  const std::string victim = temp.Write("victim/notes.txt", "mine");
+  std::filesystem::create_directories(temp.Path("out"));
+  std::filesystem::create_symlink("../victim/notes.txt", temp.Path("out/h21.htm"));
+  std::filesystem::create_symlink("../victim/notes.txt", temp.Path("out/d21.xml"));
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  options.WriteXml = true;
+  EXPECT_TRUE(ExportAllClasses(*system, temp.Path("out"), options).empty());
+  EXPECT_EQ(ReadText(victim), "mine");
+  for (const char* name : {"out/h21.htm", "out/d21.xml"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(temp.Path(name))) << name;
+    EXPECT_TRUE(IsFile(temp.Path(name))) << name;
+  }
+}
+
 TEST(ExportAllClasses, APageMadeInPiecesIsThePageOfTheWholeDocument) {
   std::string lapFile = testing::kSpringCup;
   lapFile.insert(lapFile.find("</classes>"), ClassOfManyRunners(23));
