@@ -29,6 +29,7 @@
   <!-- The page texts. Entries marked script="yes" are handed to the script as well. -->
   <v:texts>
     <v:t k="classes" en="Classes" ja="クラス"/>
+    <v:t k="all-classes" en="All classes" ja="全クラス"/>
     <v:t k="km" en=" km" ja=" km"/>
     <v:t k="climb" en=" m climb" ja=" m アップ"/>
     <v:t k="controls" en=" controls" ja=" ポスト"/>
@@ -373,6 +374,24 @@
         <nav class="classes" aria-label="{$label}">
           <ul>
             <xsl:apply-templates select="class"/>
+          </ul>
+        </nav>
+      </xsl:when>
+      <!-- An event of more classes than a page lists: its front door lists them. -->
+      <xsl:when test="string(@index-page)">
+        <nav class="classes" aria-label="{$label}">
+          <ul>
+            <li>
+              <a>
+                <xsl:attribute name="href">
+                  <xsl:text>./</xsl:text>
+                  <xsl:call-template name="percent-encode">
+                    <xsl:with-param name="text" select="@index-page"/>
+                  </xsl:call-template>
+                </xsl:attribute>
+                <xsl:call-template name="text"><xsl:with-param name="k" select="'all-classes'"/></xsl:call-template>
+              </a>
+            </li>
           </ul>
         </nav>
       </xsl:when>

@@ -15,6 +15,7 @@
 
 #include "text/AsciiText.h"
 #include "text/UserLanguage.h"
+#include "tools/exporthtml/EventIndex.h"
 #include "tools/exporthtml/FolderRoutines.h"
 
 namespace vesk {
@@ -201,7 +202,8 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last) const {
   // Beyond the fixed attributes: the language the page speaks, the user's as the library decides.
   doc.SetAttribute(root, "language", IsJapaneseUser() ? "ja" : "en");
 
-  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+  doc.SetAttribute(root, "index-page", kIndexPageName);
+  for (int32_t i = 1; i <= System.ClassCount() && System.ClassCount() <= kMaxListedClasses; ++i) {
     const auto cls = System.ClassData(i);
     if (!cls) continue;
     xmlNode* element = doc.AppendElement(root, "class");

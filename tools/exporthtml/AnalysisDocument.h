@@ -1,6 +1,8 @@
 // The analysis document of one analysed data set: the contract between the export program and its
 // style sheet. Root element each-analyzed-data with the event and the set, one class element per
-// class of the event, and one runner element with a lap element per leg for every analysed runner.
+// class of the event (none beyond kMaxListedClasses, where the root's index-page attribute names
+// the event's front door that lists them), and one runner element with a lap element per leg for
+// every analysed runner.
 // Beyond those fixed parts, which keep their order: the root's language attribute ("ja" or "en",
 // the user's language), a lap's miss-seconds (its miss-time in seconds, where that is a time),
 // after the runners one control element (index, code) per control when the class's course is
@@ -19,6 +21,10 @@
 #include "platform/Xml.h"
 
 namespace vesk {
+
+// The most classes a page lists itself. Every page repeating every class would make an export grow
+// with the square of its classes; beyond a few dozen, pages link to the event's index instead.
+inline constexpr int32_t kMaxListedClasses = 60;
 
 // The document of an executed analyzer in parts, for an export that transforms a large class
 // piece by piece: every part has the root, the classes, the controls and the legs, whose figures

@@ -5,10 +5,12 @@
 #include <vesk/clsVeskClassData.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <semaphore>
@@ -22,6 +24,7 @@
 #include "platform/Xslt.h"
 #include "tools/common/WorkerPool.h"
 #include "tools/exporthtml/AnalysisDocument.h"
+#include "tools/exporthtml/EventIndex.h"
 #include "tools/exporthtml/FolderRoutines.h"
 
 namespace vesk {
@@ -64,6 +67,7 @@ using Slots = std::counting_semaphore<1024>;
 struct PendingClass {
   int32_t Index = 0;
   std::string Name;
+  std::string FileName;  // the page's name without folder and extension
   std::vector<ExportFailure> Failures;
   std::string PagePath;            // empty when no page is made
   std::future<XsltOutcome> Frame;  // the page without runners, or the whole page when Whole
@@ -123,8 +127,10 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
   }
   const auto [owner, isNew] = PageOwners.try_emplace(PageKey(fileName), pending.Name);
   if (!isNew) {
-    fail(ExportFailure::Kind::PageName, "page " + ExportFilePath(Folder, fileName, ".htm") +
-                                            " is the page of class " + owner->second + " already");
+    fail(ExportFailure::Kind::PageName,
+         "page " + ExportFilePath(Folder, fileName, ".htm") +
+             (owner->second.empty() ? std::string(" is the event's index")
+                                    : " is the page of class " + owner->second + " already"));
     return pending;
   }
 
@@ -152,6 +158,7 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
     return pending;
   }
   pending.PagePath = ExportFilePath(Folder, fileName, ".htm");
+  pending.FileName = fileName + ".htm";
   // A style sheet of another make, which knows nothing of pieces, makes the page of the whole
   // document.
   if (!style->DeclaresParameter("part")) {
@@ -249,12 +256,49 @@ PageInPieces CollectPage(PendingClass& pending) {
 
 }  // namespace
 
+int64_t ExportSizeEstimate(const clsVeskSystem& System) {
+  // Measured on real pages and rounded up: a page of one runner weighs about 30 KB, a runner's
+  // cells about 190 bytes a leg, a class in a page's list about 120 bytes, in the index 250.
+  constexpr int64_t kPageBytes = 32 * 1024, kLegBytes = 200, kListedClassBytes = 128,
+                    kIndexClassBytes = 256;
+  const int64_t classes = System.ClassCount();
+  const int64_t listed = classes <= kMaxListedClasses ? classes : 1;
+  int64_t bytes = kIndexClassBytes * classes;
+  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+    const auto cls = System.ClassData(i);
+    if (!cls) continue;
+    bytes += kPageBytes + kListedClassBytes * listed +
+             kLegBytes * int64_t{cls->LapCount()} * (int64_t{cls->ControlCount} + 1);
+  }
+  return bytes;
+}
+
+std::optional<ExportFailure> OutputBoundFailure(const clsVeskSystem& System,
+                                                const ExportOptions& Options) {
+  const int64_t estimate = ExportSizeEstimate(System);
+  if (Options.MaxOutputBytes <= 0 || estimate <= Options.MaxOutputBytes) return std::nullopt;
+  constexpr int64_t kMiB = 1024 * 1024;
+  return ExportFailure{
+      ExportFailure::Kind::TooLarge, 0, "",
+      "the pages would take about " + std::to_string((estimate + kMiB - 1) / kMiB) +
+          " MiB, more than the bound of " + std::to_string(Options.MaxOutputBytes / kMiB) +
+          " MiB (--max-output); nothing was written"};
+}
+
 std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::string& Folder,
                                             const ExportOptions& Options,
                                             ExportObserver* Observer) {
   const std::string folder = ExportFolderPath(Folder);
   std::vector<ExportFailure> failures;
-  std::unordered_map<std::string, std::string> pageOwners;  // page key -> class name
+  if (auto tooLarge = OutputBoundFailure(System, Options)) {
+    failures.push_back(std::move(*tooLarge));
+    if (Observer != nullptr) Observer->ClassFailed(failures.back());
+    return failures;
+  }
+  // page key -> class name; the front door's name is taken first, by no class
+  std::unordered_map<std::string, std::string> pageOwners = {
+      {PageKey(std::string(kIndexPageName, std::strlen(kIndexPageName) - 4)), ""}};
+  std::map<int32_t, std::string> pages;  // class position -> its page's file name
   const int32_t count = System.ClassCount();
 
   // Classes finish in class order, and only then is anything of them reported or their page
@@ -275,8 +319,9 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
     std::string error;
     if (!WriteFileAtomically(pending.PagePath, page.Parts(), error, kOwnFileInFolder)) {
       fail(ExportFailure{ExportFailure::Kind::Write, pending.Index, pending.Name, error});
-    } else if (Observer != nullptr) {
-      Observer->PageWritten(pending.PagePath);
+    } else {
+      pages.emplace(pending.Index, pending.FileName);
+      if (Observer != nullptr) Observer->PageWritten(pending.PagePath);
     }
   };
 
@@ -296,6 +341,17 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
     }
   }
   for (PendingClass& last : pending) finish(last);
+  // The front door last, when it is known which classes have a page; with no page there is
+  // nothing for it to lead to.
+  if (pages.empty()) return failures;
+  const std::string indexPath = AddPathSeparator(folder) + kIndexPageName;
+  std::string error;
+  if (!WriteFileAtomically(indexPath, EventIndexText(System, pages), error, kOwnFileInFolder)) {
+    failures.push_back(ExportFailure{ExportFailure::Kind::Write, 0, "", error});
+    if (Observer != nullptr) Observer->ClassFailed(failures.back());
+  } else if (Observer != nullptr) {
+    Observer->PageWritten(indexPath);
+  }
   return failures;
 }
 

@@ -6,6 +6,7 @@
 #include <vesk/clsVeskSystem.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct ExportOptions {
   // A class's page is made in pieces of this many runners' rows, each from a document of its own,
   // so that memory stays bounded however large the class (at least 1).
   int32_t RunnersPerPiece = 25;
+  // The most bytes the pages of an export may take, as ExportSizeEstimate reckons them; an export
+  // beyond it is refused before anything is written. 0: no bound.
+  int64_t MaxOutputBytes = kDefaultMaxOutputBytes;
+
+  static constexpr int64_t kDefaultMaxOutputBytes = int64_t{2} << 30;  // 2 GiB
 };
 
 struct ExportFailure {
@@ -27,6 +33,7 @@ struct ExportFailure {
     Write,       // the page or the document could not be written
     Analysis,    // the class could not be analysed
     PageName,    // the class has no page name, or an earlier class of this export has its name
+    TooLarge,    // the export as a whole would exceed its bound: nothing was written (class 0)
   };
   Kind What;
   int32_t ClassIndex;
@@ -53,7 +60,17 @@ std::string ExportFolderPath(const std::string& Folder);
 std::string ExportFilePath(const std::string& Folder, const std::string& FileName,
                            const std::string& Extension);
 
-// Creates Folder with its missing parents, then exports every class of System into it with one
+// About the bytes the pages of System's export take: a page's frame, its rows by runners and legs,
+// the class list it carries, and the index. Generous rather than exact: it guards the disk.
+int64_t ExportSizeEstimate(const clsVeskSystem& System);
+
+// The TooLarge failure of an export whose estimate exceeds Options.MaxOutputBytes; none otherwise.
+std::optional<ExportFailure> OutputBoundFailure(const clsVeskSystem& System,
+                                                const ExportOptions& Options);
+
+// Unless the export's estimate exceeds Options.MaxOutputBytes (then it writes nothing and returns
+// one TooLarge failure), creates Folder with its missing parents, then exports every class of
+// System into it with one
 // analyzer. Classes are analysed one after the other on the calling thread while a small pool of
 // threads transforms their documents into pages. A style sheet that declares the parameter "part"
 // makes a page in pieces, as Analysis.xsl describes: the page of the document without runners, and
@@ -64,8 +81,10 @@ std::string ExportFilePath(const std::string& Folder, const std::string& FileNam
 // the failures are the same whatever the number of threads. Pages are written whole or not at all;
 // an existing page is replaced. Two classes whose page names differ only in case or not at all
 // cannot share a page: the first class keeps it and each later one is a PageName failure with
-// nothing written, because every page links the classes by their page names. Returns every failure,
-// in class order.
+// nothing written, because every page links the classes by their page names. Last comes the
+// event's front door, index.htm (EventIndex.h), whose name no class may take, when any class got
+// its page; the observer hears of it as of a page, and of its failure as of class 0. Returns every
+// failure, in class order.
 std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::string& Folder,
                                             const ExportOptions& Options,
                                             ExportObserver* Observer = nullptr);

@@ -24,6 +24,26 @@ namespace {
 
 constexpr const char* kProgram = "VeskExportHtml";
 
+// A size in bytes: digits with an optional suffix K, M or G (powers of 1024).
+bool ReadByteSize(const std::string& text, int64_t& bytes) {
+  size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 12) return false;
+  const std::string suffix = text.substr(digits);
+  int shift = 0;
+  if (suffix == "K" || suffix == "k") {
+    shift = 10;
+  } else if (suffix == "M" || suffix == "m") {
+    shift = 20;
+  } else if (suffix == "G" || suffix == "g") {
+    shift = 30;
+  } else if (!suffix.empty()) {
+    return false;
+  }
+  bytes = std::stoll(text.substr(0, digits)) << shift;
+  return true;
+}
+
 // The load error comment on one line: its parts are joined by carriage return and line feed.
 std::string OneLine(std::string text) {
   std::string out;
@@ -57,7 +77,7 @@ class ProgressLines : public ExportObserver {
 
 std::string UsageText() {
   return std::string("Usage: ") + kProgram +
-         " [--stylesheet FILE] [--xml] [--race N] FILE [OUTDIR]\n"
+         " [--stylesheet FILE] [--xml] [--race N] [--max-output SIZE] FILE [OUTDIR]\n"
          "Writes one page per class of FILE into OUTDIR. FILE is a lap data file (.tvx), an IOF\n"
          "XML 3.0 or 2.0.3 result list, a result export of OE/OS (CSV) or a SportIdent HTML\n"
          "split list. What had to be repaired in a result file is listed on the error stream.\n"
@@ -68,6 +88,8 @@ std::string UsageText() {
          "  --xml              also write each class's analysis document as <file name>.xml\n"
          "  --race N           of a result file of several races, read race N (default: the "
          "first)\n"
+         "  --max-output SIZE  refuse an export whose pages would take more than SIZE bytes\n"
+         "                     (a suffix K, M or G counts in 1024s; 0: no bound; default 2G)\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
@@ -103,6 +125,21 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
       Options.StyleSheet = a.substr(13);
     } else if (IsRaceOption(a)) {
       if (!ReadRaceOption(Arguments, i, Options.Race, Error)) return false;
+    } else if (a == "--max-output" || a.rfind("--max-output=", 0) == 0) {
+      std::string value;
+      if (a == "--max-output") {
+        if (i + 1 >= Arguments.size()) {
+          Error = "--max-output needs a size";
+          return false;
+        }
+        value = Arguments[++i];
+      } else {
+        value = a.substr(13);
+      }
+      if (!ReadByteSize(value, Options.MaxOutputBytes)) {
+        Error = "--max-output needs a size such as 500M or 2G, not \"" + value + "\"";
+        return false;
+      }
     } else {
       Error = "unknown option " + a;
       return false;
@@ -179,6 +216,16 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     if (folder.empty()) folder = std::filesystem::path(Options.LapFile).stem().string();
     if (folder.empty() || folder == "." || folder == "..") folder = "export";
   }
+  ExportOptions exportOptions;
+  exportOptions.StyleSheetPath = styleSheet;
+  exportOptions.WriteXml = Options.WriteXml;
+  if (Options.MaxOutputBytes >= 0) exportOptions.MaxOutputBytes = Options.MaxOutputBytes;
+  // Refused before the folder is made: nothing at all is written.
+  if (const auto tooLarge = OutputBoundFailure(*system, exportOptions)) {
+    Err << kProgram << ": " << Options.LapFile << ": " << tooLarge->Reason << "\n";
+    countWarnings();
+    return 1;
+  }
   folder = ExportFolderPath(folder);
   MakeFolderPath(folder);
   if (!FolderExists(folder)) {
@@ -186,9 +233,6 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     return 1;
   }
 
-  ExportOptions exportOptions;
-  exportOptions.StyleSheetPath = styleSheet;
-  exportOptions.WriteXml = Options.WriteXml;
   ProgressLines progress(Out, Err);
   const auto failures = ExportAllClasses(*system, folder, exportOptions, &progress);
   countWarnings();
@@ -198,7 +242,11 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
   }
   if (!failures.empty()) {
     for (const ExportFailure& f : failures) {
-      Err << kProgram << ": class " << f.ClassName << ": " << f.Reason << "\n";
+      if (f.ClassIndex == 0) {
+        Err << kProgram << ": " << f.Reason << "\n";
+      } else {
+        Err << kProgram << ": class " << f.ClassName << ": " << f.Reason << "\n";
+      }
     }
     Err << kProgram << ": " << failures.size() << " of " << system->ClassCount()
         << " classes failed\n";

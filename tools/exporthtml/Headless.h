@@ -1,5 +1,5 @@
 // The export program without its window:
-//   VeskExportHtml [--stylesheet FILE] [--xml] [--race N] FILE [OUTDIR]
+//   VeskExportHtml [--stylesheet FILE] [--xml] [--race N] [--max-output SIZE] FILE [OUTDIR]
 // exports every class of LAPFILE as the Export button does, with progress on the error stream.
 #pragma once
 
@@ -13,8 +13,9 @@ namespace vesk {
 struct HeadlessOptions {
   std::string StyleSheet;  // empty: Analysis.xsl beside the program
   bool WriteXml = false;
-  int32_t Race = 0;          // the race of a result file of several races; 0: the first
-  std::string LapFile;       // a lap data file or a result file
+  int32_t Race = 0;             // the race of a result file of several races; 0: the first
+  int64_t MaxOutputBytes = -1;  // the bound of the pages' size; -1: the export's default
+  std::string LapFile;          // a lap data file or a result file
   std::string OutputFolder;  // empty: a folder named by the event's file name, in the current one
   bool ShowHelp = false;
   bool ShowVersion = false;

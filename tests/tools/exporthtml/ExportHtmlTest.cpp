@@ -83,10 +83,10 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
   ASSERT_TRUE(parsed) << parsed.error;
   const XmlNode root = parsed.Root();
   EXPECT_EQ(root.LocalName(), "each-analyzed-data");
-  EXPECT_EQ(
-      AttributeNames(root),
-      (std::vector<std::string>{"event-name", "event-date", "terrain", "data-set-name", "keyword",
-                                "length", "climb", "controls", "runners", "language"}));
+  EXPECT_EQ(AttributeNames(root),
+            (std::vector<std::string>{"event-name", "event-date", "terrain", "data-set-name",
+                                      "keyword", "length", "climb", "controls", "runners",
+                                      "language", "index-page"}));
   const std::vector<std::pair<const char*, std::string>> rootValues = {
       {"event-name", "Spring Cup"},
       {"event-date", system->EventData()->EventDateToString("Long Date")},
@@ -355,7 +355,7 @@ TEST(ExportAllClasses, ReportsEachFailedClassAndGoesOn) {
   EXPECT_EQ(failures[0].What, ExportFailure::Kind::Write);
   EXPECT_NE(failures[0].Reason.find("h21.htm"), std::string::npos) << failures[0].Reason;
   EXPECT_EQ(observer.events, (std::vector<std::string>{"start 1/2 H21", "fail H21", "start 2/2 D21",
-                                                       "page d21.htm"}));
+                                                       "page d21.htm", "page index.htm"}));
 }
 
 TEST(ExportAllClasses, AClassWhosePageNameIsTakenFailsAndWritesNothing) {
@@ -389,7 +389,7 @@ TEST(ExportAllClasses, AClassWhosePageNameIsTakenFailsAndWritesNothing) {
   EXPECT_TRUE(IsFile(temp.Path("u5c0fu5b66u751f1.htm")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
                           std::filesystem::directory_iterator()),
-            3);
+            4);  // and the index
 }
 
 // Every href="..." value of a page.
@@ -424,7 +424,7 @@ TEST(ExportAllClasses, NamesFromTheFileNeverLeaveTheFolderNorBecomeLinksOfASchem
     std::vector<std::string>& paths_;
   } observer(written);
   EXPECT_TRUE(ExportAllClasses(*system, folder, options, &observer).empty());
-  ASSERT_EQ(written.size(), 7u);
+  ASSERT_EQ(written.size(), 8u);  // seven classes and the index
   for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.Path())) {
     if (!entry.is_regular_file()) continue;
     EXPECT_EQ(entry.path().parent_path().string(), folder) << entry.path();
@@ -589,7 +589,7 @@ TEST(ExportAllClasses, AsManyThreadsAsYouLikeGiveWhatOneThreadGives) {
   }
   EXPECT_EQ(events[0], events[1]);
   EXPECT_EQ(pages[0], pages[1]);
-  EXPECT_EQ(pages[0].size(), 15u);  // 8 documents and their pages, one page short
+  EXPECT_EQ(pages[0].size(), 16u);  // 8 documents and their pages, one page short, the index
 }
 
 // The page FileName of System exported with the page style sheet into a folder of its own, gone
@@ -651,6 +651,51 @@ TEST(ExportAllClasses, ManyClassesAreListedInADropDown) {
       EXPECT_NE(page.find("<summary>Classes: H21</summary>"), std::string::npos);
     }
   }
+}
+
+// Beyond a few dozen classes a page links to the event's index instead of listing every class, so
+// that the pages grow with the classes, not with their square; the index lists them all.
+TEST(ExportAllClasses, ManyClassesAreListedByTheIndexAlone) {
+  auto system = LoadSpringCup();
+  for (int i = 1; i <= kMaxListedClasses - 1; ++i) system->NewClass("K" + std::to_string(i));
+  system->NewClass("Index");
+  TempFolder temp;
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  const auto failures = ExportAllClasses(*system, temp.Path(), options);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].What, ExportFailure::Kind::PageName);
+  EXPECT_NE(failures[0].Reason.find("index.htm is the event's index"), std::string::npos)
+      << failures[0].Reason;
+  EXPECT_EQ(Links(ReadText(temp.Path("h21.htm"))), (std::vector<std::string>{"./index.htm"}));
+  const std::string index = ReadText(temp.Path("index.htm"));
+  EXPECT_EQ(Links(index).size(), static_cast<size_t>(kMaxListedClasses + 1));
+  for (const char* text : {"<title>Spring Cup</title>", "<a href=\"./h21.htm\">H21</a>",
+                           "<td>Index</td>", "<a href=\"./k59.htm\">K59</a>"}) {
+    EXPECT_NE(index.find(text), std::string::npos) << text;
+  }
+}
+
+// An export whose pages would pass the bound is refused before anything is written; the estimate
+// grows in proportion to the classes.
+TEST(ExportAllClasses, TheOutputBoundRefusesBeforeAnythingIsWritten) {
+  auto system = LoadSpringCup();
+  TempFolder temp;
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  options.MaxOutputBytes = 1000;
+  const auto failures = ExportAllClasses(*system, temp.Path("out"), options);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].What, ExportFailure::Kind::TooLarge);
+  EXPECT_NE(failures[0].Reason.find("nothing was written"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("out")));
+
+  const auto empty = [](int classes) {
+    auto many = clsVeskSystem::Create();
+    for (int i = 1; i <= classes; ++i) many->NewClass("C" + std::to_string(i));
+    return ExportSizeEstimate(*many);
+  };
+  EXPECT_LE(empty(2000), 2 * empty(1000) + 1);
 }
 
 // The script of a page is the same text on every page: no name or figure from the data ever
@@ -819,7 +864,8 @@ TEST(Headless, ExportsEveryClassWithProgressOnTheErrorStream) {
   const ProgramRun run = RunProgram({"--xml", lapFile, temp.Path("out")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "class 1/2: H21\nclass 2/2: D21\n");
-  EXPECT_EQ(run.out, temp.Path("out") + "/h21.htm\n" + temp.Path("out") + "/d21.htm\n");
+  EXPECT_EQ(run.out, temp.Path("out") + "/h21.htm\n" + temp.Path("out") + "/d21.htm\n" +
+                         temp.Path("out") + "/index.htm\n");
   EXPECT_TRUE(IsFile(temp.Path("out/h21.xml")));
   EXPECT_TRUE(ParseXmlFile(temp.Path("out/d21.xml")));
 }
@@ -912,6 +958,22 @@ TEST(Headless, EveryRealResultFileExportsWithNoFailedClass) {
   EXPECT_GE(files, 8);
 }
 
+TEST(Headless, MaxOutputBoundsTheExport) {
+  TempFolder temp;
+  const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
+  const ProgramRun refused = RunProgram({"--max-output", "1K", lapFile, temp.Path("out")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "VeskExportHtml: " + lapFile +
+                             ": the pages would take about 1 MiB, more than the bound of 0 MiB "
+                             "(--max-output); nothing was written\n");
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("out")));
+  EXPECT_EQ(RunProgram({"--max-output=0", lapFile, temp.Path("out")}).status, 0);
+  const ProgramRun wrong = RunProgram({"--max-output", "2T", lapFile});
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_NE(wrong.err.find("--max-output needs a size such as 500M or 2G, not \"2T\""),
+            std::string::npos);
+}
+
 TEST(Headless, ListsEveryFailedPageAndExitsOne) {
   TempFolder temp;
   const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
@@ -961,7 +1023,9 @@ TEST(Headless, HelpAndVersion) {
   const ProgramRun help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(
-      help.out.find("Usage: VeskExportHtml [--stylesheet FILE] [--xml] [--race N] FILE [OUTDIR]"),
+      help.out.find(
+          "Usage: VeskExportHtml [--stylesheet FILE] [--xml] [--race N] [--max-output SIZE] FILE "
+          "[OUTDIR]"),
       std::string::npos);
   const ProgramRun version = RunProgram({"--version"});
   EXPECT_EQ(version.status, 0);

@@ -226,7 +226,8 @@ TEST_F(ExportWindow, ExportShowsItsProgressThenWhatWasWrittenWithTheFolderAtHand
   form_.txtExportFolder->setText(QString::fromStdString(temp_.Path("out\\pages")));
   form_.cmdExport->click();
   ASSERT_EQ(dialogs_.messages.back().text, "Done !");
-  EXPECT_EQ(Text(form_.lblExportSummary), "2 pages written to " + temp_.Path("out/pages"));
+  // The two classes' pages and the event's index.
+  EXPECT_EQ(Text(form_.lblExportSummary), "3 pages written to " + temp_.Path("out/pages"));
   EXPECT_FALSE(form_.lblExportSummary->isHidden());
   ASSERT_FALSE(form_.cmdOpenFolder->isHidden());
   form_.cmdOpenFolder->click();
