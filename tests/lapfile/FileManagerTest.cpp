@@ -106,15 +106,21 @@ TEST_F(FileManagerTest, ProgressRoundsHalvesToEven) {
 }
 
 TEST_F(FileManagerTest, TypeDetectionAndItsFailures) {
-  EXPECT_FALSE(files_->LoadLapFile(Path("results.xml")));
+  // A file that is there but of no kind the system reads, and one that is not there at all.
+  std::ofstream(Path("notes.txt")) << "just some words\n";
+  EXPECT_FALSE(files_->LoadLapFile(Path("notes.txt")));
   EXPECT_EQ(system_->ErrorComment(), LoadResString(103) + "\r\n" + LoadResString(117));
   EXPECT_EQ(log_->text, "start finish:0");
+  EXPECT_FALSE(files_->LoadLapFile(Path("results.xml")));
+  EXPECT_EQ(system_->ErrorComment(), LoadResString(104) + "\r\ncannot open " + Path("results.xml") +
+                                         ": No such file or directory");
 
   log_->text.clear();
   EXPECT_FALSE(files_->LoadLapFile(Path("results.tvx"), VESK_FILETYPE_UNKNOWN));
   EXPECT_EQ(system_->ErrorComment(), "");
   EXPECT_FALSE(files_->LoadLapFile("\""));  // a name that is one double quote
-  EXPECT_EQ(system_->ErrorComment(), LoadResString(103) + "\r\n" + LoadResString(117));
+  EXPECT_EQ(system_->ErrorComment(),
+            LoadResString(104) + "\r\ncannot open \": No such file or directory");
 
   // A document passed as text needs a .tvx name, or the type given.
   EXPECT_FALSE(files_->LoadLapFile("", VESK_FILETYPE_AUTODETECT, 0, Document("")));
