@@ -67,16 +67,17 @@ output=$("$work/pkgconfig-host" "$sample") || fail "the pkg-config host failed o
 check_output "pkg-config host" "$output"
 
 # The installed programs, and the export program's style sheet found from its installed place.
-for program in VeskExportHtml VeskWinSplits; do
-  [ -x "$prefix/bin/$program" ] || fail "$program is not installed in $prefix/bin"
-done
 version=$(pkg-config --modversion VeskSystem)
-[ "$("$prefix/bin/VeskExportHtml" --version)" = "VeskExportHtml $version" ] ||
-  fail "VeskExportHtml --version does not give $version"
+for program in VeskExportHtml VeskWinSplits VeskConvert; do
+  [ -x "$prefix/bin/$program" ] || fail "$program is not installed in $prefix/bin"
+  [ "$("$prefix/bin/$program" --version)" = "$program $version" ] ||
+    fail "$program --version does not give $version"
+done
 LANG=en_US.UTF-8 "$prefix/bin/VeskExportHtml" "$sample" "$work/pages" >"$work/pages.txt" 2>"$work/export.log" ||
   fail "the installed VeskExportHtml failed: $(cat "$work/export.log")"
 pages=$(wc -l <"$work/pages.txt")
 classes=$(printf '%s\n' "$expected" | sed -n 's/^classes: //p')
-[ "$pages" -eq "$classes" ] || fail "the installed VeskExportHtml wrote $pages pages for $classes classes"
+# A page per class and the event's index.
+[ "$pages" -eq "$((classes + 1))" ] || fail "the installed VeskExportHtml wrote $pages pages for $classes classes"
 echo "consumer-test: installed VeskExportHtml wrote $pages pages with $(find "$prefix" -name Analysis.xsl -printf '%P')"
 echo "consumer-test: passed"

@@ -6,6 +6,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "import/IofXml3Writer.h"
+#include "tools/common/CommandLine.h"
 #include "tools/common/LoadWarnings.h"
 #include "tools/common/RaceOption.h"
 
@@ -31,12 +32,6 @@ class ProgressLine : public clsVeskFileManagerEvents {
   int32_t shown_ = -10;
 };
 
-// The error comment on one line: its own line break joined by ": ".
-std::string OneLine(std::string text) {
-  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, ": ");
-  return text;
-}
-
 }  // namespace
 
 std::string ConvertUsageText() {
@@ -53,6 +48,7 @@ std::string ConvertUsageText() {
          "  --check    read IN, list every repair and a summary, and write nothing\n"
          "  --race N   of a result file of several races, read race N (default: the first)\n"
          "  --help     show this text\n"
+         "  --version  show the version\n"
          "\n"
          "Progress goes to the error stream; the exit status is 0 when OUT was written (with\n"
          "--check: when IN was read), 1 otherwise.\n";
@@ -67,7 +63,11 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
     const std::string& a = Arguments[i];
     if (a == "--help" || a == "-h") {
       Out << ConvertUsageText();
-      return 0;
+      return kExitSuccess;
+    }
+    if (a == "--version") {
+      Out << VersionLine(kProgram) << "\n";
+      return kExitSuccess;
     }
     if (a == "--check") {
       check = true;
@@ -82,16 +82,13 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
   }
   const size_t wanted = check ? 1 : 2;
   if (error.empty() && paths.size() != wanted) {
-    error = check ? "--check takes IN alone (see --help)" : "give IN and OUT (see --help)";
+    error = check ? "--check takes IN alone" : "give IN and OUT";
   }
   const std::string extension = paths.size() == 2 ? GetFileExtension(paths[1]) : "";
   if (error.empty() && !check && extension != "tvx" && extension != "xml") {
     error = paths[1] + ": the name must end in .tvx or .xml";
   }
-  if (!error.empty()) {
-    Err << kProgram << ": " << error << "\n";
-    return 1;
-  }
+  if (!error.empty()) return UsageError(Err, kProgram, error);
 
   const auto system = clsVeskSystem::Create();
   system->MetaData()->CreateApplication = kProgram;
@@ -99,8 +96,7 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
   system->FileControl()->Connect(progress);
   system->FileControl()->SetImportRace(race);
   if (!system->FileControl()->LoadLapFile(paths[0])) {
-    Err << kProgram << ": " << paths[0] << ": " << OneLine(system->ErrorComment()) << "\n";
-    return 1;
+    return Failure(Err, kProgram, LoadErrorText(paths[0], system->ErrorComment()));
   }
   const size_t warnings = PrintLoadWarnings(*system->FileControl(), Err, kProgram, paths[0]);
   if (check) {
@@ -109,7 +105,7 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
     Out << paths[0] << ": " << system->ClassCount()
         << (system->ClassCount() == 1 ? " class, " : " classes, ") << runners
         << (runners == 1 ? " runner, " : " runners, ") << WarningCountText(warnings) << "\n";
-    return 0;
+    return kExitSuccess;
   }
   Err << kProgram << ": writing " << paths[1] << "\n";
   bool written = false;
@@ -120,10 +116,9 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
     written = SaveIofXml3File(*system, paths[1], error);
   }
   if (!written) {
-    Err << kProgram << ": " << paths[1] << ": " << error << "\n";
-    return 1;
+    return Failure(Err, kProgram, paths[1] + ": " + error);
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace vesk

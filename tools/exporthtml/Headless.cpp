@@ -11,8 +11,8 @@
 #include <ostream>
 #include <system_error>
 
-#include "VeskVersion.h"
 #include "foundation/TextHelpers.h"
+#include "tools/common/CommandLine.h"
 #include "tools/common/LoadWarnings.h"
 #include "tools/common/RaceOption.h"
 #include "tools/exporthtml/ClassExport.h"
@@ -42,21 +42,6 @@ bool ReadByteSize(const std::string& text, int64_t& bytes) {
   }
   bytes = std::stoll(text.substr(0, digits)) << shift;
   return true;
-}
-
-// The load error comment on one line: its parts are joined by carriage return and line feed.
-std::string OneLine(std::string text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      if (!out.empty() && out.back() != ' ') out += ": ";
-      continue;
-    }
-    out += c;
-  }
-  while (!out.empty() && (out.back() == ' ' || out.back() == ':')) out.pop_back();
-  return out;
 }
 
 // Progress on the error stream, the path of every page written on the output stream.
@@ -167,11 +152,11 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
                 std::ostream& Err) {
   if (Options.ShowHelp) {
     Out << UsageText();
-    return 0;
+    return kExitSuccess;
   }
   if (Options.ShowVersion) {
-    Out << kProgram << " " << VESK_VERSION_TEXT << "\n";
-    return 0;
+    Out << VersionLine(kProgram) << "\n";
+    return kExitSuccess;
   }
   std::string styleSheet = Options.StyleSheet;
   if (styleSheet.empty()) {
@@ -182,13 +167,13 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
         Err << " " << candidate;
       }
       Err << "\n";
-      return 1;
+      return kExitFailure;
     }
   } else {
     std::error_code error;
     if (!std::filesystem::is_regular_file(styleSheet, error)) {
       Err << kProgram << ": style sheet " << styleSheet << ": no such file\n";
-      return 1;
+      return kExitFailure;
     }
   }
 
@@ -197,8 +182,7 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
   system->FileControl()->SetImportRace(Options.Race);
   if (!system->FileControl()->LoadLapFile(Options.LapFile, VESK_FILETYPE_AUTODETECT,
                                           VESK_LOADMODE_NORMAL)) {
-    Err << kProgram << ": " << Options.LapFile << ": " << OneLine(system->ErrorComment()) << "\n";
-    return 1;
+    return Failure(Err, kProgram, LoadErrorText(Options.LapFile, system->ErrorComment()));
   }
   const size_t warnings = PrintLoadWarnings(*system->FileControl(), Err, kProgram, Options.LapFile);
   // The count comes last, where it is seen after the progress of the export.
@@ -224,13 +208,13 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
   if (const auto tooLarge = OutputBoundFailure(*system, exportOptions)) {
     Err << kProgram << ": " << Options.LapFile << ": " << tooLarge->Reason << "\n";
     countWarnings();
-    return 1;
+    return kExitFailure;
   }
   folder = ExportFolderPath(folder);
   MakeFolderPath(folder);
   if (!FolderExists(folder)) {
     Err << kProgram << ": " << folder << ": the folder cannot be created\n";
-    return 1;
+    return kExitFailure;
   }
 
   ProgressLines progress(Out, Err);
@@ -238,7 +222,7 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
   countWarnings();
   if (system->ClassCount() == 0) {
     Err << kProgram << ": " << Options.LapFile << ": the event has no class\n";
-    return 1;
+    return kExitFailure;
   }
   if (!failures.empty()) {
     for (const ExportFailure& f : failures) {
@@ -250,9 +234,9 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     }
     Err << kProgram << ": " << failures.size() << " of " << system->ClassCount()
         << " classes failed\n";
-    return 1;
+    return kExitFailure;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 int RunCommandLine(const std::vector<std::string>& Arguments, const std::string& ProgramFolder,
@@ -260,8 +244,7 @@ int RunCommandLine(const std::vector<std::string>& Arguments, const std::string&
   HeadlessOptions options;
   std::string error;
   if (!ParseCommandLine(Arguments, options, error)) {
-    Err << kProgram << ": " << error << " (see --help)\n";
-    return 1;
+    return UsageError(Err, kProgram, error);
   }
   return RunHeadless(options, ProgramFolder, Out, Err);
 }

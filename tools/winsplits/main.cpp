@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "time/VariantConversions.h"
+#include "tools/common/CommandLine.h"
 #include "tools/common/Dialogs.h"
 #include "tools/winsplits/WsoSave.h"
 #include "tools/winsplits/ctlWsoDownloader.h"
@@ -62,11 +63,6 @@ class HeadlessHost : public WsoDownloaderHost {
   bool success_ = false;
 };
 
-int Fail(const std::string& Why) {
-  std::cerr << kProgram << ": " << Why << std::endl;
-  return 1;
-}
-
 int RunHeadless(const std::vector<std::string>& Args) {
   std::string service;
   std::vector<std::string> positional;
@@ -74,26 +70,29 @@ int RunHeadless(const std::vector<std::string>& Args) {
     const std::string& arg = Args[i];
     if (arg == "--help") {
       std::cout << kUsage;
-      return 0;
+      return kExitSuccess;
     }
     if (arg == "--version") {
-      std::cout << kProgram << " " << clsVeskSystem::Version() << std::endl;
-      return 0;
+      std::cout << VersionLine(kProgram) << std::endl;
+      return kExitSuccess;
     }
     if (arg == "--service") {
-      if (i + 1 == Args.size()) return Fail("--service needs a URL (see --help)");
+      if (i + 1 == Args.size()) return UsageError(std::cerr, kProgram, "--service needs a URL");
       service = Args[++i];
-      if (service.empty()) return Fail("--service needs a URL (see --help)");
+      if (service.empty()) return UsageError(std::cerr, kProgram, "--service needs a URL");
     } else if (arg.rfind("--", 0) == 0) {
-      return Fail("unknown option " + arg + " (see --help)");
+      return UsageError(std::cerr, kProgram, "unknown option " + arg);
     } else {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 2) return Fail("expected DATABASE_ID and OUTFILE (see --help)");
+  if (positional.size() != 2) {
+    return UsageError(std::cerr, kProgram, "expected DATABASE_ID and OUTFILE");
+  }
   const int32_t databaseId = IsNumericText(positional[0]) ? WsoDatabaseIdOf(positional[0]) : 0;
   if (databaseId == 0)
-    return Fail("the database id must be a whole number other than 0: " + positional[0]);
+    return Failure(std::cerr, kProgram,
+                   "the database id must be a whole number other than 0: " + positional[0]);
 
   WsoManualTimer timer;
   HeadlessHost host(positional[1]);
@@ -103,8 +102,8 @@ int RunHeadless(const std::vector<std::string>& Args) {
     std::this_thread::sleep_for(std::chrono::milliseconds(timer.Interval()));
     downloader.TimerTick();
   }
-  if (!host.Success()) return Fail(downloader.FailureText());
-  return 0;
+  if (!host.Success()) return Failure(std::cerr, kProgram, downloader.FailureText());
+  return kExitSuccess;
 }
 
 int RunWindow(int argc, char** argv) {

@@ -60,7 +60,7 @@ TEST_F(ConvertTest, FailuresSayWhy) {
       {{"--race"}, "--race needs a race number"},
       {{"a.csv", "b.htm"}, "must end in .tvx or .xml"},
       {{"/nonexistent/a.csv", "b.tvx"},
-       "/nonexistent/a.csv: Cannot open the file: cannot open /nonexistent/a.csv: No such file"},
+       "VeskConvert: cannot open /nonexistent/a.csv: No such file or directory\n"},
       {{"--check"}, "--check takes IN alone"},
       {{"--check", "a.csv", "b.tvx"}, "--check takes IN alone"},
   };
@@ -75,6 +75,16 @@ TEST_F(ConvertTest, FailuresSayWhy) {
   EXPECT_FALSE(std::filesystem::exists(Out("x.tvx")));
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(out_.str().find("Usage: VeskConvert"), std::string::npos);
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(out_.str().rfind("VeskConvert ", 0), 0u) << out_.str();
+  // Usage errors and failed loads take the form every program of the system gives them.
+  EXPECT_EQ(Run({"--bogus"}), 1);
+  EXPECT_EQ(err_.str(), "VeskConvert: unknown option --bogus (see --help)\n");
+  const std::string notes = Out("notes.txt");
+  std::ofstream(notes) << "just words\n";
+  EXPECT_EQ(Run({notes, Out("n.tvx")}), 1);
+  EXPECT_EQ(err_.str().rfind("VeskConvert: " + notes + ": Unknown format (Files read: ", 0), 0u)
+      << err_.str();
 }
 
 // The file doctor: every repair on the error stream, a summary on the output stream, nothing

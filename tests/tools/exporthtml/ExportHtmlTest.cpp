@@ -911,7 +911,8 @@ TEST(Headless, FailsWithOneClearLine) {
       {{}, "no lap data file given"},
       {{"--nonsense", lapFile}, "unknown option --nonsense"},
       {{temp.Path("missing.tvx"), temp.Path("o1")}, "missing.tvx"},
-      {{temp.Path("bad.tvx"), temp.Path("o2")}, "Cannot open the file"},
+      {{temp.Path("bad.tvx"), temp.Path("o2")},
+       "bad.tvx: line 1, column 9: Couldn't find end of Start Tag"},
       {{"--stylesheet", temp.Path("none.xsl"), lapFile, temp.Path("o3")}, "none.xsl"},
       {{lapFile, temp.Path("file")}, "cannot be created"},
   };
