@@ -116,9 +116,9 @@ void clsVeskAnalyzerImpl::AttachWorkspace() {
     if (!workspace_) workspace_ = std::make_shared<LegColumns>();
     return;
   }
-  std::shared_ptr<void>& shared = ImplOf(*system).analysisWorkspace_;
+  std::shared_ptr<LegColumns>& shared = ImplOf(*system).analysisWorkspace_;
   if (!shared) shared = std::make_shared<LegColumns>();
-  workspace_ = std::static_pointer_cast<LegColumns>(shared);
+  workspace_ = shared;
 }
 
 void clsVeskAnalyzerImpl::CheckRecordLegs(int32_t LegCount, const char* operation) const {

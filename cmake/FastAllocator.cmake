@@ -5,7 +5,7 @@
 #
 # Sanitizer and fuzz builds keep the C library's allocator, which the sanitizers replace themselves.
 add_library(VeskFastAllocator INTERFACE)
-if(NOT VESK_SANITIZE AND NOT VESK_BUILD_FUZZ)
+if(NOT VESK_SANITIZE AND NOT VESK_SANITIZE_THREAD AND NOT VESK_BUILD_FUZZ)
   find_library(VESK_MIMALLOC_LIBRARY NAMES mimalloc REQUIRED)
   target_link_libraries(VeskFastAllocator INTERFACE ${VESK_MIMALLOC_LIBRARY})
 endif()

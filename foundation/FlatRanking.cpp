@@ -17,8 +17,9 @@ constexpr int kMinBucketBits = 4;
 constexpr int kMaxBucketBits = 16;
 constexpr int kBucketBitsOverEntries = -1;
 
-// Stable for equal keys.
+// Stable for equal keys. An empty range may be two null pointers, which no arithmetic may touch.
 void InsertionSort(RankEntry* first, RankEntry* last) {
+  if (first == last) return;
   for (RankEntry* i = first + 1; i < last; ++i) {
     const RankEntry entry = *i;
     RankEntry* j = i;

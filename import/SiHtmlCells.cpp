@@ -1,5 +1,6 @@
 #include "import/SiHtmlCells.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "import/DurationText.h"

@@ -18,6 +18,9 @@
 
 namespace vesk {
 
+// The working arrays of the analysis (analysis/LegColumns.h), only held here.
+struct LegColumns;
+
 // A file manager bound to System (lapfile/clsVeskFileManager.cpp).
 std::shared_ptr<clsVeskFileManager> NewFileManager(const std::shared_ptr<clsVeskSystem>& System);
 
@@ -41,8 +44,9 @@ class clsVeskSystemImpl final : public clsVeskSystem {
   // The working arrays of the analysis (analysis/LegColumns.h), which the analyzers bound to this
   // root share: a program analyses one class after another, and each analysis then works in the
   // memory the one before left in the cache instead of in arrays of its own that have long left it.
-  // Only the analysis makes and reads it, one analysis at a time.
-  std::shared_ptr<void> analysisWorkspace_;
+  // Only the analysis makes and reads it, one analysis at a time: the root and everything made from
+  // it belong to one thread at a time, so no lock guards it.
+  std::shared_ptr<LegColumns> analysisWorkspace_;
   std::string errorComment_;
   int32_t serialCounter_ = 0;
   std::string fileName_;

@@ -9,6 +9,12 @@
 // objects handed out before stay valid for their holders but are no longer reachable from the root.
 // Look-ups (NewClass, RemoveClass, ClassData, IsClassExists and their course twins) never fail: a
 // missing class or course gives nullptr or false.
+//
+// Threads: a root and everything made from it (its classes, runners, courses, file manager,
+// analyzers, result sets and the records they hand out) belong to one thread at a time; the library
+// takes no lock, and the analyzers of one root share working memory. Separate roots may be used on
+// separate threads at the same time: they share nothing but the user's language and the string
+// table, which are only read.
 #pragma once
 
 #include <vesk/Export.h>

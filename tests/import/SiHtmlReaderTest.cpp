@@ -233,6 +233,16 @@ TEST(SiHtmlPreText, FaultsCostTheValueOrTheRunner) {
   }
 }
 
+TEST(SiHtmlPreText, MarkupAndEntitiesTakeNoColumns) {
+  std::string ann = PreRow("1", "Ann & Co", "20:10", {"3:05", "9:40", "18:02", "20:10"});
+  ann.replace(ann.find('&'), 1, "&amp;");
+  ann.replace(ann.find("9:40"), 4, "<font size=3 color=#0000FF><i>9:40</i></font>");
+  const auto system =
+      LoadedText(ShortCourse("Short  (1)               2.100 km  35 m   3 C", ann + "\n"));
+  ExpectRunners(*system,
+                {{"Short", "Ann & Co", "1|0:20:10||0|0||", "0:03:05 0:06:35 0:08:22 0:02:08"}});
+}
+
 TEST(SiHtmlTables, OneTableForAllRunners) {
   const auto system = LoadedText(
       "<html><head><title>Club Night - SPORTident results</title></head><body>\n"
