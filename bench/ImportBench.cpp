@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "import/IofXml3Writer.h"
+
 namespace {
 
 const std::string kCsvPath =
@@ -37,5 +39,78 @@ void LoadSameEventFromLapFile(benchmark::State& state) {
   }
 }
 BENCHMARK(LoadSameEventFromLapFile)->Unit(benchmark::kMillisecond);
+
+// Shapes that once cost the square of their size: many classes each on a course of its own (every
+// class looked for its course among all before it), and one class of many distinct control
+// sequences (each compared with every one met before). Both should grow in proportion.
+std::string OneNameCsv(int classes, int runnersPerClass, bool distinctSequences) {
+  std::string text;
+  for (int i = 0; i < 44; ++i) text += "C" + std::to_string(i) + ";";
+  text += "Control1;Punch1;Control2;Punch2;Control3;Punch3\n";
+  for (int c = 0; c < classes; ++c) {
+    for (int r = 0; r < runnersPerClass; ++r) {
+      std::string row(16, ';');
+      row += (classes > 1 ? "K" + std::to_string(c) : std::string("H")) + std::string(28, ';');
+      const int seed = distinctSequences ? r : c;
+      for (int k = 0; k < 3; ++k) {
+        row += std::to_string(31 + (seed * 7 + k * 13) % 997) + ";" + std::to_string(k + 1) +
+               ":00" + (k < 2 ? ";" : "\n");
+      }
+      text += row;
+    }
+  }
+  return text;
+}
+
+void ImportManyClassesOnCoursesOfTheirOwn(benchmark::State& state) {
+  const std::string text = OneNameCsv(static_cast<int>(state.range(0)), 1, false);
+  for (auto _ : state) {
+    auto system = vesk::clsVeskSystem::Create();
+    if (!system->FileControl()->LoadLapFile("many.csv", vesk::VESK_FILETYPE_OECSV,
+                                            vesk::VESK_LOADMODE_NORMAL, text)) {
+      state.SkipWithError("import failed");
+    }
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ImportManyClassesOnCoursesOfTheirOwn)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void ImportManySequencesInOneClass(benchmark::State& state) {
+  const std::string text = OneNameCsv(1, static_cast<int>(state.range(0)), true);
+  for (auto _ : state) {
+    auto system = vesk::clsVeskSystem::Create();
+    if (!system->FileControl()->LoadLapFile("many.csv", vesk::VESK_FILETYPE_OECSV,
+                                            vesk::VESK_LOADMODE_NORMAL, text)) {
+      state.SkipWithError("import failed");
+    }
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ImportManySequencesInOneClass)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The IOF XML writer over runners of many legs without data, each of which once looked ahead over
+// all later legs.
+void WriteIofManyLegs(benchmark::State& state) {
+  auto system = vesk::clsVeskSystem::Create();
+  auto cls = system->NewClass("H");
+  const auto legs = static_cast<int32_t>(state.range(0));
+  for (int r = 0; r < 40; ++r) {
+    auto runner = cls->AddLap();
+    runner->RunnerName = "R" + std::to_string(r);
+    runner->SetLegCount(legs);
+    runner->SetLapTime(legs, 60 * vesk::kOneSecond);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(vesk::IofXml3ResultListText(*system));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(WriteIofManyLegs)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
