@@ -24,6 +24,8 @@ run_suite() {
 
 echo "== normal build =="
 run_suite build || status=1
+echo "== floors of the calls in the normal build =="
+python3 scripts/check-floors.py . build || status=1
 echo "== consumer test: install, then build hosts with find_package and pkg-config =="
 bash scripts/consumer-test.sh build || status=1
 echo "== sanitizer build (address, undefined) =="

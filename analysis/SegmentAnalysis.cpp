@@ -1,5 +1,5 @@
-// The analysis entry points of the root and of segments: new data sets bound to the root, and the
-// data sets of a segment, whose runners are copies holding only the segment's laps.
+// The analysis entry points of segments: the data sets of a segment, whose runners are copies
+// holding only the segment's laps.
 #include <vesk/VeskError.h>
 #include <vesk/clsVeskAnalyzer.h>
 #include <vesk/clsVeskResults.h>
@@ -16,14 +16,6 @@
 #include "time/VariantConversions.h"
 
 namespace vesk {
-
-std::shared_ptr<clsVeskAnalyzer> clsVeskSystem::NewAnalyzer() {
-  return NewBoundAnalyzer(shared_from_this());
-}
-
-std::shared_ptr<clsVeskResults> clsVeskSystem::NewResults() {
-  return NewBoundResults(shared_from_this());
-}
 
 namespace {
 
@@ -105,7 +97,7 @@ std::shared_ptr<clsVeskAnalyzer> clsVeskSegmentData::Analyzer(const std::string&
   const clsVeskSegmentDataImpl& d = ImplOf(*this);
   const std::shared_ptr<clsVeskSystem> system = d.parent_.lock();
   if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "segment: the root is gone");
-  std::shared_ptr<clsVeskAnalyzer> analyzer = system->NewAnalyzer();
+  std::shared_ptr<clsVeskAnalyzer> analyzer = NewBoundAnalyzer(system);
   FillSegmentDataSet(*analyzer, *system, *TargetClassList, d.controlCount_, d.segmentName_,
                      SexOption);
   return analyzer;
@@ -115,7 +107,7 @@ std::shared_ptr<clsVeskResults> clsVeskSegmentData::Results(const std::string& S
   const clsVeskSegmentDataImpl& d = ImplOf(*this);
   const std::shared_ptr<clsVeskSystem> system = d.parent_.lock();
   if (!system) throw VeskError(VeskErrorCode::ObjectNotSet, "segment: the root is gone");
-  std::shared_ptr<clsVeskResults> results = system->NewResults();
+  std::shared_ptr<clsVeskResults> results = NewBoundResults(system);
   FillSegmentDataSet(*results, *system, *TargetClassList, d.controlCount_, d.segmentName_,
                      SexOption);
   return results;

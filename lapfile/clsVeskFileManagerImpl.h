@@ -33,6 +33,9 @@ class clsVeskFileManagerImpl final : public clsVeskFileManager {
   int32_t importRace_ = 0;  // the race read from result files of several races; 0: the first
 };
 
+// A file manager bound to System; its root makes it once (clsVeskSystem::Create).
+std::shared_ptr<clsVeskFileManager> NewFileManager(const std::shared_ptr<clsVeskSystem>& System);
+
 inline clsVeskFileManagerImpl& ImplOf(clsVeskFileManager& Manager) {
   return static_cast<clsVeskFileManagerImpl&>(Manager);
 }

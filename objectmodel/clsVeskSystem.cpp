@@ -36,10 +36,9 @@ std::string CourseKey(int32_t CourseIndex) { return std::to_string(CourseIndex);
 
 }  // namespace
 
-std::shared_ptr<clsVeskSystem> clsVeskSystem::Create() {
+std::shared_ptr<clsVeskSystemImpl> NewRoot() {
   std::shared_ptr<clsVeskSystemImpl> root = std::make_shared<clsVeskSystemImpl>();
   root->configData_ = NewConfigData();
-  root->fileManager_ = NewFileManager(root);
   root->Clear();
   return root;
 }

@@ -4,8 +4,8 @@
 // (clsVeskSystem::Create), so the library reaches its state through ImplOf without a further
 // pointer.
 //
-// The root makes its file manager, which lives a floor higher (lapfile/); NewFileManager is
-// declared here and defined there.
+// clsVeskSystem::Create (system/) puts a root together: NewRoot here, then its file manager, which
+// lives a floor higher (lapfile/).
 #pragma once
 
 #include <vesk/KeyedList.h>
@@ -20,9 +20,6 @@ namespace vesk {
 
 // The working arrays of the analysis (analysis/LegColumns.h), only held here.
 struct LegColumns;
-
-// A file manager bound to System (lapfile/clsVeskFileManager.cpp).
-std::shared_ptr<clsVeskFileManager> NewFileManager(const std::shared_ptr<clsVeskSystem>& System);
 
 class clsVeskSystemImpl final : public clsVeskSystem {
  public:
@@ -52,6 +49,9 @@ class clsVeskSystemImpl final : public clsVeskSystem {
   std::string fileName_;
   TimeValue fileDate_ = 0;
 };
+
+// A root cleared, with its settings store and no file manager yet (clsVeskSystem::Create adds it).
+std::shared_ptr<clsVeskSystemImpl> NewRoot();
 
 inline clsVeskSystemImpl& ImplOf(clsVeskSystem& System) {
   return static_cast<clsVeskSystemImpl&>(System);

@@ -15,6 +15,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileHandle.h"
+#include "platform/XmlAttributeBound.h"
 #include "platform/XmlInput.h"
 #include "text/Utf16.h"
 
@@ -333,6 +334,12 @@ XmlParseResult ParseXmlText(std::string_view text) {
   if (text.size() > static_cast<size_t>(INT32_MAX)) {
     XmlParseResult result;
     result.error = "the document is too large";
+    return result;
+  }
+  // The parser sees the text only once it is known to be within the bounds of XmlAttributeBound.h.
+  if (XmlAttributeBound bound; !bound.Scan(text)) {
+    XmlParseResult result;
+    result.error = bound.Failure();
     return result;
   }
   std::string messages;

@@ -3,6 +3,7 @@
 #include <libxml/parserInternals.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +16,12 @@ namespace vesk {
 std::string XmlFileInput::Failure(const std::string& path) const {
   if (tooLarge) return "cannot read " + path + ": the file is larger than 2 GiB";
   if (readError != 0) return "cannot read " + path + ": " + std::strerror(readError);
-  return std::string();
+  return bound.Failure();
 }
 
 int ReadXmlFileInput(void* context, char* buffer, int length) {
   auto* input = static_cast<XmlFileInput*>(context);
+  if (!input->bound.Failure().empty()) return -1;
   for (;;) {
     const ssize_t n = ::read(input->fd, buffer, static_cast<size_t>(length));
     if (n < 0 && errno == EINTR) continue;
@@ -32,6 +34,8 @@ int ReadXmlFileInput(void* context, char* buffer, int length) {
       input->tooLarge = true;
       return -1;
     }
+    // The piece that breaks a bound is never handed on, so the parser never holds such an element.
+    if (!input->bound.Scan(std::string_view(buffer, static_cast<size_t>(n)))) return -1;
     return static_cast<int>(n);
   }
 }
@@ -45,13 +49,14 @@ std::string TrimTrailingNewlines(std::string text) {
 
 std::string DescribeXmlError(const xmlError* error, const std::string& fallback) {
   if (error == nullptr || error->message == nullptr) return fallback;
-  std::string text = TrimTrailingNewlines(error->message);
-  if (error->line > 0) {
-    // The parser keeps the column of the fault in int2.
-    const std::string column = error->int2 > 0 ? ", column " + std::to_string(error->int2) : "";
-    text = "line " + std::to_string(error->line) + column + ": " + text;
-  }
-  return text;
+  const std::string text = TrimTrailingNewlines(error->message);
+  // The parser keeps the column of the fault in int2.
+  return error->line > 0 ? XmlMessageAtLine(error->line, std::max(error->int2, 0), text) : text;
+}
+
+std::string XmlMessageAtLine(long line, long column, const std::string& text) {
+  const std::string at = column > 0 ? ", column " + std::to_string(column) : "";
+  return "line " + std::to_string(line) + at + ": " + text;
 }
 
 void AppendCharacterReference(const std::string& name, std::string& out) {

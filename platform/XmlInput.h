@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/XmlAttributeBound.h"
+
 namespace vesk {
 
 // Options for documents from strangers: no network, no external DTD, no entity substitution by the
@@ -23,14 +25,17 @@ using XmlParserContextPtr = std::unique_ptr<xmlParserCtxt, XmlParserContextFree>
 
 // The parser's input from an open file, read as the parser asks for it, so that a document that
 // fails early (a value beyond the parser's limits, say) is never read whole. The reads stop with an
-// error beyond kMaxReadFileBytes.
+// error beyond kMaxReadFileBytes, and before the parser sees an element beyond the bounds of
+// XmlAttributeBound.h.
 struct XmlFileInput {
   int fd;
   int64_t bytesRead = 0;
   int readError = 0;
   bool tooLarge = false;
+  XmlAttributeBound bound{};
 
-  // Why the file could not be read, naming path; empty when every read succeeded.
+  // Why the reads stopped: a fault of the file, naming path, or of the document, naming the line;
+  // empty when every read succeeded.
   std::string Failure(const std::string& path) const;
 };
 
@@ -42,6 +47,9 @@ void IgnoreStructuredXmlError(void* context, xmlError* error);
 
 // A parser's error as a message naming the line and column; fallback when the parser gave none.
 std::string DescribeXmlError(const xmlError* error, const std::string& fallback);
+
+// A message about a place in a document: "line 7, column 3: text" (column 0 leaves the column out).
+std::string XmlMessageAtLine(long line, long column, const std::string& text);
 
 std::string TrimTrailingNewlines(std::string text);
 

@@ -16,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileHandle.h"
 #include "platform/Xml.h"
+#include "platform/XmlAttributeBound.h"
 #include "platform/XmlInput.h"
 
 namespace vesk {
@@ -421,6 +422,11 @@ bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, std::strin
 bool StreamXmlText(std::string_view text, XmlEventHandler& handler, std::string& error) {
   if (text.size() > static_cast<size_t>(INT32_MAX)) {
     error = "the document is too large";
+    return false;
+  }
+  // As for ParseXmlText, the parser sees the text only once it is within the bounds.
+  if (XmlAttributeBound bound; !bound.Scan(text)) {
+    error = bound.Failure();
     return false;
   }
   SaxReader reader(handler);

@@ -22,6 +22,10 @@ class clsVeskConfigDataImpl;
 
 class VESK_EXPORT clsVeskConfigData {
  public:
+  // Made by the library only: a copy would be no record of a root.
+  clsVeskConfigData(const clsVeskConfigData&) = delete;
+  clsVeskConfigData& operator=(const clsVeskConfigData&) = delete;
+
   // The stored text of Item, or DefaultValue when it is empty or was never stored.
   std::string Value(const std::string& Item, const std::string& DefaultValue = std::string()) const;
 

@@ -15,6 +15,10 @@ class clsVeskEventDataImpl;
 
 class VESK_EXPORT clsVeskEventData {
  public:
+  // Made by the library only: a copy would be no record of a root.
+  clsVeskEventData(const clsVeskEventData&) = delete;
+  clsVeskEventData& operator=(const clsVeskEventData&) = delete;
+
   std::string EventName;
   TimeValue EventDate = 0;  // a calendar date; 0: none
   std::string Terrain;

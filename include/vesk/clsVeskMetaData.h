@@ -14,6 +14,10 @@ class clsVeskMetaDataImpl;
 
 class VESK_EXPORT clsVeskMetaData {
  public:
+  // Made by the library only: a copy would be no record of a root.
+  clsVeskMetaData(const clsVeskMetaData&) = delete;
+  clsVeskMetaData& operator=(const clsVeskMetaData&) = delete;
+
   std::string CreateApplication;
   TimeValue CreateDate = 0;
   std::string CreateUserName;

@@ -9,14 +9,21 @@
   :target. The inline script adds what needs a reader's choice: choosing runners (kept in the
   address as #r-3,r-7), a chart of their time behind a reference at every control, their time lost
   beside the class average, ordering by a leg and the time behind the leader in the split cells.
-  The script reads its figures from the tables themselves, so the page carries its data once and
-  no name from the data ever passes through script text. No web fonts, nothing fetched.
+  The script reads its figures as numbers from the split rows' data- attributes, never from the
+  text shown, and no name from the data ever passes through script text. No web fonts, nothing
+  fetched.
+
+  The style and the script are kept beside this file, in page.css and page.js. The build puts each
+  in place of its placeholder below (a processing instruction named join), which makes the
+  Analysis.xsl that lies beside the program and is installed: one self-contained style sheet.
 
   Every text of the page comes from the table of page texts below, in English and Japanese; the
   document's language attribute chooses.
 
   Times come as h:nn:ss and are shown without a zero hour (0:01:49 shows as 1:49). The marks "-",
-  ">" and "X" (no time, skipped control, disqualified leg) are shown as they stand.
+  ">" and "X" (no time, skipped control, disqualified leg) are shown as they stand. Where a time is
+  one, the document gives its whole seconds as well (lap-seconds, split-seconds, miss-seconds,
+  result-seconds): the figures reckoned with and handed to the script.
   XSLT 1.0 without extensions, so any processor can apply it.
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -147,7 +154,8 @@
           </xsl:if>
         </title>
         <style>
-          <xsl:call-template name="css"/>
+          <!-- page.css, joined by the build. -->
+          <?join page.css?>
         </style>
       </head>
       <body>
@@ -324,7 +332,8 @@
           </xsl:for-each>
         </div>
         <script>
-          <xsl:call-template name="script"/>
+          <!-- page.js, joined by the build. -->
+          <?join page.js?>
         </script>
       </body>
     </html>
@@ -481,18 +490,11 @@
         <xsl:call-template name="missing-controls"/>
       </td>
       <td class="num behind">
-        <xsl:if test="contains(@result, ':') and $winner-seconds &gt; 0">
-          <xsl:variable name="own">
-            <xsl:call-template name="seconds">
-              <xsl:with-param name="text" select="@result"/>
-            </xsl:call-template>
-          </xsl:variable>
-          <xsl:if test="$own &gt; $winner-seconds">
-            <xsl:text>+</xsl:text>
-            <xsl:call-template name="clock">
-              <xsl:with-param name="seconds" select="$own - $winner-seconds"/>
-            </xsl:call-template>
-          </xsl:if>
+        <xsl:if test="@result-seconds &gt; $winner-seconds and $winner-seconds &gt; 0">
+          <xsl:text>+</xsl:text>
+          <xsl:call-template name="clock">
+            <xsl:with-param name="seconds" select="@result-seconds - $winner-seconds"/>
+          </xsl:call-template>
         </xsl:if>
       </td>
       <td class="num wide"><xsl:value-of select="@cruise-speed"/></td>
@@ -529,7 +531,7 @@
       <xsl:for-each select="lap[@miss-seconds &gt; 0]">
         <xsl:variable name="m" select="string(@miss-time)"/>
         <xsl:variable name="miss" select="number(@miss-seconds)"/>
-        <xsl:if test="$miss &gt;= $small-miss or $miss * $small-miss-per-lap &gt;= substring-before(@lap-time, ':') * 3600 + substring(substring-after(@lap-time, ':'), 1, 2) * 60 + substring(substring-after(@lap-time, ':'), 4, 2)">
+        <xsl:if test="$miss &gt;= $small-miss or $miss * $small-miss-per-lap &gt;= @lap-seconds">
           <xsl:variable name="h" select="($miss &gt;= 180) * 19 + not($miss &gt;= 180) * round(10 + $miss) div 10"/>
           <rect x="{(@index - 1) * 4 + 0.5}" y="{19 - $h}" width="3" height="{$h}">
             <xsl:if test="$miss &gt;= $large-miss">
@@ -589,9 +591,27 @@
   </xsl:template>
 
   <!-- One row of the split table: the runner, then one cell per leg. data-r names the runner's
-       anchor, the id of its results row. -->
+       anchor, the id of its results row. data-splits, data-laps and data-lost hand the script the
+       row's figures in whole seconds, one for each leg, separated by blanks (a list on the row
+       costs far fewer bytes than attributes on every cell): the split and the lap, "-" where
+       it is no time, and the time lost, 0 where the runner lost none or has no figure. -->
   <xsl:template match="runner" mode="splits">
     <tr data-r="r-{$first - 1 + position()}">
+      <xsl:attribute name="data-splits">
+        <xsl:for-each select="lap">
+          <xsl:value-of select="concat(substring(' ', 1, position() &gt; 1), @split-seconds, substring('-', 1, not(@split-seconds)))"/>
+        </xsl:for-each>
+      </xsl:attribute>
+      <xsl:attribute name="data-laps">
+        <xsl:for-each select="lap">
+          <xsl:value-of select="concat(substring(' ', 1, position() &gt; 1), @lap-seconds, substring('-', 1, not(@lap-seconds)))"/>
+        </xsl:for-each>
+      </xsl:attribute>
+      <xsl:attribute name="data-lost">
+        <xsl:for-each select="lap">
+          <xsl:value-of select="concat(substring(' ', 1, position() &gt; 1), substring(@miss-seconds, 1, 20 * (@miss-seconds &gt; 0)), substring('0', 1, not(@miss-seconds &gt; 0)))"/>
+        </xsl:for-each>
+      </xsl:attribute>
       <th scope="row" class="name">
         <span class="rank"><xsl:value-of select="@rank"/></span>
         <xsl:text> </xsl:text>
@@ -618,8 +638,7 @@
       <xsl:when test="@miss-seconds &gt; 0">
         <xsl:variable name="m" select="string(@miss-time)"/>
         <xsl:variable name="miss" select="number(@miss-seconds)"/>
-        <xsl:variable name="t" select="string(@lap-time)"/>
-        <xsl:variable name="lap" select="substring-before($t, ':') * 3600 + substring(substring-after($t, ':'), 1, 2) * 60 + substring(substring-after($t, ':'), 4, 2)"/>
+        <xsl:variable name="lap" select="number(@lap-seconds)"/>
         <xsl:variable name="large" select="$miss &gt;= $large-miss or ($miss &gt;= $large-miss-least and $miss * 5 &gt;= $lap)"/>
         <td>
           <xsl:if test="$large or $rank = '1' or $rank = '2' or $rank = '3'">
@@ -817,8 +836,9 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- Seconds of a time text h:nn:ss (or m:ss); 0 for the marks and anything unreadable. Plain
-       expressions rather than a tree fragment per step: the chart calls this for every miss. -->
+  <!-- Seconds of a time text h:nn:ss (or m:ss); 0 for the marks and anything unreadable. Only for
+       winner-result, which a page made in pieces is handed as a text; the document's own times
+       come with their seconds. -->
   <xsl:template name="seconds">
     <xsl:param name="text"/>
     <xsl:variable name="t" select="string($text)"/>
@@ -871,469 +891,5 @@
       </xsl:when>
       <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
     </xsl:choose>
-  </xsl:template>
-
-  <xsl:template name="css">
-    <xsl:text>
-:root {
-  --ink: #1d2428; --muted: #5b6670; --line: #d5dbe0; --head: #eef2f4; --zebra: #f7f9fa;
-  --accent: #0b6e4f; --best-bg: #b9e6cf; --best-ink: #075238; --top-bg: #e3f4eb; --miss-bg: #fde2df;
-  --miss-ink: #a1231a; --bar: #6b8fa6; --bar-worst: #c2412d; --mark: #fff1bf; --mark-line: #d19a00;
-}
-* { box-sizing: border-box; }
-html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }
-body {
-  margin: 0 auto; padding: 0.75rem; max-width: 90rem; color: var(--ink); background: #fff;
-  font: 15px/1.4 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", "Hiragino Sans",
-    "Noto Sans CJK JP", "IPAGothic", "IPAPGothic", "Yu Gothic", Meiryo, sans-serif;
-}
-h1 { margin: 0.1rem 0 0.2rem; font-size: 1.8rem; line-height: 1.2; }
-h2 { margin: 1.6rem 0 0.5rem; font-size: 1.2rem; }
-header.page .event { margin: 0; color: var(--muted); }
-header.page .event span + span::before, header.page .facts span + span::before { content: " · "; }
-header.page .event-name { font-weight: 600; color: var(--ink); }
-header.page .facts { margin: 0; color: var(--muted); }
-nav.classes ul { display: flex; flex-wrap: wrap; gap: 0.35rem; margin: 0.8rem 0 0; padding: 0; list-style: none; }
-nav.classes a {
-  display: inline-block; padding: 0.3rem 0.7rem; border: 1px solid var(--line); border-radius: 1rem;
-  color: var(--accent); text-decoration: none; white-space: nowrap;
-}
-nav.classes a:hover, nav.classes a:focus { border-color: var(--accent); }
-nav.classes a[aria-current="page"] { background: var(--accent); border-color: var(--accent); color: #fff; font-weight: 600; }
-nav.many summary {
-  display: inline-block; margin-top: 0.8rem; padding: 0.3rem 0.7rem; border: 1px solid var(--accent);
-  border-radius: 1rem; color: var(--accent); cursor: pointer; font-weight: 600;
-}
-.scroll { overflow: auto; border: 1px solid var(--line); border-radius: 4px; }
-.scroll.tall, .scroll.fit { max-height: 85vh; }
-@media (min-width: 64rem) {
-  /* Wide enough for the results: the table scrolls with the page and its header sticks to the window. */
-  .scroll.fit { overflow: visible; max-height: none; }
-}
-table { border-collapse: separate; border-spacing: 0; font-variant-numeric: tabular-nums; width: 100%; }
-th, td { padding: 0.3rem 0.5rem; border-bottom: 1px solid var(--line); text-align: left; vertical-align: top; }
-thead th {
-  position: sticky; top: 0; z-index: 2; background: var(--head); font-weight: 600; font-size: 0.85rem;
-  white-space: nowrap; border-bottom: 2px solid #aab4bc;
-}
-tr.print-title { display: none; }
-tbody tr:nth-child(even) > * { background: var(--zebra); }
-tbody tr:nth-child(odd) > * { background: #fff; }
-tbody tr:hover > * { background: #eaf3ef; }
-/* A marked runner: the row a link points at, and every runner chosen with the script. */
-tbody tr:target > *, tbody tr.chosen > * { background: var(--mark); }
-tbody tr:target > :first-child, tbody tr.chosen > :first-child { box-shadow: inset 4px 0 0 var(--c, var(--mark-line)); }
-.num { text-align: right; white-space: nowrap; }
-th.name { font-weight: 600; }
-tbody th.name { min-width: 10rem; }
-button.pick {
-  font: inherit; color: inherit; background: none; border: 0; padding: 0; margin: 0; text-align: left;
-  cursor: pointer; text-decoration: underline dotted var(--muted); text-underline-offset: 3px;
-}
-.results .club-below { display: none; font-weight: 400; color: var(--muted); font-size: 0.85rem; }
-.results td.club { color: var(--muted); }
-.results .behind { color: var(--muted); }
-.results td.result { font-weight: 600; }
-.missing { display: block; font-weight: 400; font-size: 0.8rem; color: var(--miss-ink); white-space: normal; }
-td.spark { padding-top: 0.45rem; }
-svg.sparkline { display: block; width: 100%; min-width: 5rem; max-width: 12rem; height: 20px; }
-svg.sparkline rect { fill: var(--bar); }
-svg.sparkline rect.large { fill: var(--bar-worst); }
-svg.sparkline .axis { stroke: var(--line); stroke-width: 1; }
-.splits { width: auto; font-size: 0.85rem; }
-.splits th.name, .results th.name { position: sticky; left: 0; z-index: 1; }
-.splits thead th.name { z-index: 3; }
-.splits tbody th.name { white-space: nowrap; border-right: 1px solid var(--line); }
-.splits tbody th.name .rank { display: inline-block; min-width: 1.6em; color: var(--muted); font-weight: 400; }
-.splits tbody th.name .result { display: block; padding-left: 1.6em; font-weight: 400; color: var(--muted); }
-.splits thead th.leg { text-align: right; vertical-align: bottom; }
-.splits thead th.leg .code { display: block; font-weight: 400; color: var(--muted); font-size: 0.75rem; }
-.splits thead th.leg button { font: inherit; background: none; border: 0; padding: 0; color: var(--accent); cursor: pointer; text-decoration: underline; }
-.splits thead th[aria-sort="ascending"] { background: #dcebe4; }
-.splits tbody.leaders > tr > * { background: var(--top-bg); border-bottom: 2px solid #aab4bc; }
-.splits tbody.leaders td.leg { max-width: 7rem; white-space: normal; }
-.splits tbody.leaders .who { display: block; color: var(--muted); font-size: 0.75rem; overflow: hidden; text-overflow: ellipsis; white-space: nowrap; }
-/* A runner's cell holds its lines by place: the split, the lap, and the time lost when there is some. */
-.splits td.leg, .splits .runners td { text-align: right; white-space: nowrap; padding: 0.25rem 0.45rem; }
-.splits td > span { display: block; }
-.splits small { color: var(--muted); margin-left: 0.2em; font-size: 0.8em; }
-.splits small.behind-leader { color: var(--miss-ink); }
-.splits .lap, .splits .runners td > :nth-child(2) { color: var(--ink); }
-.splits .runners td > :first-child { color: var(--muted); }
-.splits .runners td > :nth-child(3) { color: var(--miss-ink); font-size: 0.8em; }
-.splits .runners td > .small { opacity: 0.35; }
-.splits td.best > :nth-child(2) { background: var(--best-bg); color: var(--best-ink); font-weight: 700; border-radius: 3px; }
-.splits td.top > :nth-child(2) { background: var(--top-bg); color: var(--best-ink); border-radius: 3px; }
-.splits td.large > :nth-child(3) { background: var(--miss-bg); font-weight: 700; border-radius: 3px; }
-.legend { display: flex; flex-wrap: wrap; gap: 0.4rem 1rem; font-size: 0.85rem; color: var(--muted); margin: 0 0 0.5rem; }
-.legend .key-miss { color: var(--miss-ink); }
-.legend .best, .legend .top, .legend .large { color: var(--best-ink); padding: 0 0.3em; border-radius: 3px; }
-.legend .best { background: var(--best-bg); font-weight: 700; }
-.legend .top { background: var(--top-bg); }
-.legend .large { background: var(--miss-bg); color: var(--miss-ink); font-weight: 700; }
-.legend .small { color: var(--miss-ink); opacity: 0.5; }
-.tools { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; align-items: center; margin: 0 0 0.5rem; font-size: 0.85rem; }
-.tools button, .tools select { font: inherit; padding: 0.2rem 0.6rem; }
-.tools button[aria-pressed="true"] { background: var(--accent); border-color: var(--accent); color: #fff; }
-.chosen-list { display: flex; flex-wrap: wrap; gap: 0.3rem 0.8rem; list-style: none; margin: 0.4rem 0; padding: 0; font-size: 0.85rem; }
-.chosen-list li::before { content: ""; display: inline-block; width: 0.8em; height: 0.8em; margin-right: 0.3em; background: var(--c); border-radius: 2px; }
-figure.chart { margin: 0; overflow-x: auto; }
-figure.chart svg { display: block; font-size: 11px; font-family: inherit; }
-figure.chart .grid { stroke: #e4e8eb; stroke-width: 1; }
-figure.chart .axis { stroke: #8a959e; stroke-width: 1; }
-figure.chart .tick, figure.chart .leg-label { fill: var(--muted); }
-figure.chart .value { fill: var(--ink); font-size: 9px; }
-figure.chart .bar { fill: var(--bar); }
-figure.chart .bar.worst { fill: var(--bar-worst); }
-figure.chart path.runner { fill: none; stroke-width: 2; }
-figcaption { font-size: 0.85rem; color: var(--muted); margin-top: 0.3rem; }
-footer { margin-top: 2rem; font-size: 0.8rem; color: var(--muted); }
-@media (max-width: 40rem) {
-  body { padding: 0.5rem; font-size: 14px; }
-  h1 { font-size: 1.4rem; }
-  /* Rank, name, result, behind and time lost fit a phone without sideways scrolling. */
-  .results .club, .results .wide { display: none; }
-  .results .club-below { display: block; }
-  .results th, .results td { padding: 0.3rem 0.3rem; }
-  tbody th.name { min-width: 7rem; }
-  .splits tbody th.name { white-space: normal; max-width: 8rem; }
-  .splits tbody.leaders td.leg { max-width: 5rem; }
-  /* A compact split cell: the lap and its rank. */
-  .splits .runners td > :first-child, .splits .runners td > :nth-child(3) { display: none; }
-  .scroll.tall, .scroll.fit { max-height: 75vh; }
-}
-@media print {
-  @page { size: A4 landscape; margin: 10mm; }
-  body { max-width: none; padding: 0; font-size: 9pt; }
-  nav.classes, footer, .tools, #compare, .chosen-list { display: none; }
-  .scroll, .scroll.tall, .scroll.fit { overflow: visible; max-height: none; border: 0; }
-  thead th { position: static; }
-  tr.print-title { display: table-row; }
-  tr.print-title th { text-align: left; font-size: 9pt; background: none; border-bottom: 1px solid #aab4bc; }
-  .splits th.name, .results th.name { position: static; }
-  thead { display: table-header-group; }
-  tr { break-inside: avoid; }
-  /* No page holds a lone runner: the first and last rows keep company. */
-  tbody.runners tr:first-child, .results tbody tr:first-child { break-after: avoid; }
-  tbody.runners tr:last-child, .results tbody tr:last-child { break-before: avoid; }
-  .splits, .splits small, .splits .runners td > :nth-child(3), .splits thead th.leg .code, .missing, .legend, .who,
-  figure.chart svg, figure.chart .value { font-size: 8pt; }
-  .splits td.leg, .splits .runners td { padding: 0.1rem 0.2rem; }
-  tbody tr:hover > * { background: inherit; }
-  button.pick { text-decoration: none; }
-  td.best > :nth-child(2), td.top > :nth-child(2), td.large > :nth-child(3), .legend span, tbody.leaders > tr > * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
-  section { break-inside: auto; }
-  figure.chart { break-inside: avoid; }
-}
-</xsl:text>
-  </xsl:template>
-
-  <!-- The script of the page: choosing runners, the comparison chart, ordering by a leg and the
-       time behind the leader. It reads its figures from the tables. -->
-  <xsl:template name="script">
-    <xsl:text disable-output-escaping="yes"><![CDATA[
-(function () {
-  "use strict";
-  var doc = document;
-  var results = doc.getElementById("results");
-  var splits = doc.getElementById("splits");
-  var compare = doc.getElementById("compare");
-  var lossChart = doc.querySelector("#chart svg");
-  var texts = doc.getElementById("page-texts");
-  if (!results || !splits || !compare || !lossChart || !texts) return;
-  var T = texts.dataset;
-  var SVG = "http://www.w3.org/2000/svg";
-  var COLORS = ["#d1495b", "#00798c", "#6a4c93", "#e09f3e", "#30638e", "#3d9970", "#9e2a2b", "#5f0f40"];
-  var body = splits.querySelector("tbody.runners");
-  var legHeads = Array.prototype.slice.call(splits.querySelectorAll("thead th.leg"));
-  var legs = legHeads.length;
-
-  // Times as the tables show them: m:ss or h:mm:ss; anything else (the marks) is no time.
-  function seconds(text) {
-    text = (text || "").trim();
-    if (!/^\d+(:\d\d){1,2}$/.test(text)) return null;
-    return text.split(":").reduce(function (s, part) { return s * 60 + Number(part); }, 0);
-  }
-  function two(n) { return (n < 10 ? "0" : "") + n; }
-  function clock(s) {
-    var sign = s < 0 ? "-" : "";
-    s = Math.round(Math.abs(s));
-    var h = Math.floor(s / 3600), m = Math.floor(s / 60) % 60;
-    return sign + (h ? h + ":" + two(m) : m) + ":" + two(s % 60);
-  }
-  // The element's own leading text, without the rank that follows it in a child.
-  function ownText(node) {
-    return node && node.firstChild && node.firstChild.nodeType === 3 ? node.firstChild.nodeValue : "";
-  }
-  function make(name, attrs, text, svg) {
-    var node = svg ? doc.createElementNS(SVG, name) : doc.createElement(name);
-    for (var k in attrs) node.setAttribute(k, attrs[k]);
-    if (text != null) node.textContent = text;
-    return node;
-  }
-  function controlName(j) { return j === 0 ? T.start : j === legs ? T.finish : String(j); }
-
-  // Every runner as the split table shows it: the split at each control (0 at the start), the lap
-  // and the time lost on each leg. A split counts for the leader only when the analysis ranked it.
-  var runners = Array.prototype.map.call(body.rows, function (row, index) {
-    var r = { id: row.getAttribute("data-r"), index: index, row: row, split: [0], ranked: [true],
-              lap: [null], lost: [0] };
-    r.resultRow = doc.getElementById(r.id);
-    r.name = row.querySelector(".runner").textContent;
-    for (var j = 1; j <= legs; j++) {
-      var lines = row.cells[j].children;
-      r.split.push(seconds(ownText(lines[0])));
-      r.ranked.push(!!lines[0].querySelector("small"));
-      r.lap.push(seconds(ownText(lines[1])));
-      r.lost.push(lines[2] ? seconds(lines[2].textContent.replace("+", "")) || 0 : 0);
-    }
-    return r;
-  });
-  var byId = {};
-  runners.forEach(function (r) { byId[r.id] = r; });
-
-  // The leader at each control (the "ideal" race) and the winner: the first runner in result
-  // order whose every split is ranked.
-  var leader = [0];
-  for (var j = 1; j <= legs; j++) {
-    var best = null;
-    runners.forEach(function (r) {
-      if (r.ranked[j] && r.split[j] != null && (best == null || r.split[j] < best)) best = r.split[j];
-    });
-    leader.push(best);
-  }
-  var winner = runners.filter(function (r) {
-    return r.ranked.every(Boolean) && r.split.every(function (s) { return s != null; });
-  })[0];
-
-  var chosen = [];
-  var reference = "winner";
-
-  // Names become buttons that choose the runner.
-  function pickButton(r, holder) {
-    var name = holder.firstChild;
-    if (!name || name.nodeType !== 3) name = holder.insertBefore(doc.createTextNode(r.id), name);
-    var button = make("button", { type: "button", "class": "pick", "aria-pressed": "false",
-                                  "data-r": r.id, title: T.choose + r.name });
-    holder.insertBefore(button, name);
-    button.appendChild(name);
-    return button;
-  }
-  runners.forEach(function (r) {
-    r.buttons = [pickButton(r, r.row.querySelector(".runner"))];
-    if (r.resultRow) r.buttons.push(pickButton(r, r.resultRow.querySelector("th.name")));
-  });
-  doc.addEventListener("click", function (event) {
-    var button = event.target.closest && event.target.closest("button.pick");
-    if (button) toggle(byId[button.getAttribute("data-r")]);
-  });
-
-  var hint = make("p", { "class": "tools hint" }, T.chooseHint);
-  results.parentNode.parentNode.insertBefore(hint, results.parentNode);
-
-  // The comparison: the reference, the chosen runners and the chart of their time behind.
-  var tools = make("p", { "class": "tools" });
-  var label = make("label", {}, T.reference);
-  var select = make("select", { id: "reference" });
-  label.appendChild(select);
-  var clear = make("button", { type: "button", id: "clear-choice" }, T.clear);
-  tools.appendChild(label);
-  tools.appendChild(clear);
-  var list = make("ul", { "class": "chosen-list" });
-  var figure = make("figure", { "class": "chart", id: "behind" });
-  var behindChart = make("svg", { role: "img", "aria-labelledby": "behind-caption" }, null, true);
-  figure.appendChild(behindChart);
-  figure.appendChild(make("figcaption", { id: "behind-caption" }, T.timeBehind));
-  compare.appendChild(tools);
-  compare.appendChild(list);
-  compare.appendChild(figure);
-  select.addEventListener("change", function () { reference = select.value; draw(); });
-  clear.addEventListener("click", function () { chosen = []; update(true); });
-
-  function toggle(r) {
-    var at = chosen.indexOf(r);
-    if (at >= 0) chosen.splice(at, 1); else chosen.push(r);
-    update(true);
-  }
-
-  function update(keepInAddress) {
-    runners.forEach(function (r) { mark(r, false); });
-    chosen.forEach(function (r, i) { r.color = COLORS[i % COLORS.length]; mark(r, true); });
-    if (reference !== "winner" && reference !== "ideal" && chosen.indexOf(byId[reference]) < 0) {
-      reference = "winner";
-    }
-    if (keepInAddress) {
-      var base = location.href.split("#")[0];
-      history.replaceState(null, "", chosen.length ? base + "#" + chosen.map(function (r) { return r.id; }).join(",") : base);
-    }
-    compare.hidden = chosen.length === 0;
-    list.textContent = "";
-    select.textContent = "";
-    select.appendChild(make("option", { value: "winner" }, T.winner + (winner ? " (" + winner.name + ")" : "")));
-    select.appendChild(make("option", { value: "ideal" }, T.ideal));
-    chosen.forEach(function (r) {
-      var item = make("li", { style: "--c:" + r.color }, r.name);
-      list.appendChild(item);
-      select.appendChild(make("option", { value: r.id }, r.name));
-    });
-    select.value = reference;
-    draw();
-  }
-
-  function mark(r, on) {
-    [r.row, r.resultRow].forEach(function (row) {
-      if (!row) return;
-      row.classList.toggle("chosen", on);
-      if (on) row.style.setProperty("--c", r.color); else row.style.removeProperty("--c");
-    });
-    r.buttons.forEach(function (b) { b.setAttribute("aria-pressed", on ? "true" : "false"); });
-  }
-
-  function referenceSplits() {
-    if (reference === "ideal") return leader;
-    var r = reference === "winner" ? winner : byId[reference];
-    return r ? r.split : leader;
-  }
-
-  function draw() {
-    drawBehind();
-    drawLost();
-  }
-
-  // Time behind the reference at every control, one line per chosen runner; more time behind is
-  // lower. A control without a time breaks the line.
-  function drawBehind() {
-    behindChart.textContent = "";
-    if (!chosen.length) return;
-    var ref = referenceSplits();
-    var series = chosen.map(function (r) {
-      return r.split.map(function (s, j) { return s != null && ref[j] != null ? s - ref[j] : null; });
-    });
-    var values = [0];
-    series.forEach(function (v) { v.forEach(function (x) { if (x != null) values.push(x); }); });
-    var low = Math.min.apply(null, values), high = Math.max.apply(null, values);
-    var step = [10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600].filter(function (s) {
-      return (high - low) / s <= 8;
-    })[0] || 7200;
-    low = Math.floor(low / step) * step;
-    high = Math.max(low + step, Math.ceil(high / step) * step);
-    var left = 56, top = 12, plot = 220, width = left + legs * 28 + 20;
-    var x = function (j) { return left + j * 28; };
-    var y = function (v) { return top + (v - low) / (high - low) * plot; };
-    behindChart.setAttribute("viewBox", "0 0 " + width + " " + (top + plot + 28));
-    behindChart.setAttribute("width", width);
-    behindChart.setAttribute("height", top + plot + 28);
-    for (var v = low; v <= high; v += step) {
-      behindChart.appendChild(make("line", { x1: left, x2: x(legs), y1: y(v), y2: y(v), "class": v === 0 ? "axis" : "grid" }, null, true));
-      behindChart.appendChild(make("text", { x: left - 6, y: y(v) + 4, "class": "tick", "text-anchor": "end" }, (v > 0 ? "+" : "") + clock(v), true));
-    }
-    for (var j = 0; j <= legs; j++) {
-      behindChart.appendChild(make("text", { x: x(j), y: top + plot + 20, "class": "leg-label", "text-anchor": "middle" }, controlName(j), true));
-    }
-    series.forEach(function (points, i) {
-      var r = chosen[i], path = "", pen = "M";
-      points.forEach(function (v, j) {
-        if (v == null) { pen = "M"; return; }
-        path += pen + x(j) + " " + y(v).toFixed(1) + " ";
-        pen = "L";
-      });
-      var line = make("path", { d: path.trim(), "class": "runner", stroke: r.color, "data-r": r.id,
-                                "data-behind": points.map(function (v) { return v == null ? "-" : v; }).join(" ") }, null, true);
-      line.appendChild(make("title", {}, r.name, true));
-      behindChart.appendChild(line);
-      points.forEach(function (v, j) {
-        if (v == null) return;
-        var dot = make("circle", { cx: x(j), cy: y(v).toFixed(1), r: 3, fill: r.color }, null, true);
-        dot.appendChild(make("title", {}, r.name + ", " + controlName(j) + ": " + (v > 0 ? "+" : "") + clock(v), true));
-        behindChart.appendChild(dot);
-      });
-    });
-  }
-
-  // The chosen runners' time lost on each leg, beside the class average and on its scale.
-  function drawLost() {
-    Array.prototype.forEach.call(lossChart.querySelectorAll(".runner-bar"), function (n) { n.remove(); });
-    var scaleTop = Number(lossChart.getAttribute("data-scale-top")) || 60;
-    Array.prototype.forEach.call(lossChart.querySelectorAll("g[data-leg]"), function (group) {
-      var leg = Number(group.getAttribute("data-leg"));
-      var average = group.querySelector("rect.bar");
-      var x = Number(average.getAttribute("x"));
-      average.setAttribute("width", chosen.length ? 8 : 20);
-      var width = 12 / Math.max(1, chosen.length);
-      chosen.forEach(function (r, i) {
-        var lost = r.lost[leg], h = Math.min(150, 150 * lost / scaleTop);
-        var bar = make("rect", { x: x + 8 + i * width, y: 170 - h, width: width, height: h, fill: r.color,
-                                 "class": "runner-bar", "data-r": r.id, "data-lost": lost }, null, true);
-        bar.appendChild(make("title", {}, r.name + ", " + T.leg + leg + ": " + clock(lost) + T.lostOnLeg, true));
-        group.appendChild(bar);
-      });
-    });
-  }
-
-  // Ordering by a leg's lap: runners without a lap go last; the same header again gives the
-  // result order back.
-  var orderedBy = 0;
-  legHeads.forEach(function (th, i) {
-    var button = make("button", { type: "button", title: T.sortLeg });
-    th.insertBefore(button, th.firstChild);
-    button.appendChild(button.nextSibling);
-    button.addEventListener("click", function () { orderBy(orderedBy === i + 1 ? 0 : i + 1); });
-  });
-  function orderBy(leg) {
-    orderedBy = leg;
-    var order = runners.slice();
-    if (leg) {
-      order.sort(function (a, b) {
-        var p = a.lap[leg], q = b.lap[leg];
-        if (p == null || q == null) return (p == null) - (q == null) || a.index - b.index;
-        return p - q || a.index - b.index;
-      });
-    }
-    var fragment = doc.createDocumentFragment();
-    order.forEach(function (r) { fragment.appendChild(r.row); });
-    body.appendChild(fragment);
-    legHeads.forEach(function (th, i) {
-      if (i + 1 === leg) th.setAttribute("aria-sort", "ascending"); else th.removeAttribute("aria-sort");
-    });
-  }
-
-  // The split cells show either the split rank or the time behind the leader at that control.
-  var view = make("p", { "class": "tools", role: "group" });
-  var showRanks = make("button", { type: "button", id: "show-ranks", "aria-pressed": "true" }, T.splitRanks);
-  var showBehind = make("button", { type: "button", id: "show-behind", "aria-pressed": "false" }, T.behindLeader);
-  view.appendChild(showRanks);
-  view.appendChild(showBehind);
-  splits.parentNode.parentNode.insertBefore(view, splits.parentNode);
-  function showLeader(on) {
-    showRanks.setAttribute("aria-pressed", on ? "false" : "true");
-    showBehind.setAttribute("aria-pressed", on ? "true" : "false");
-    runners.forEach(function (r) {
-      for (var j = 1; j <= legs; j++) {
-        var rank = r.row.cells[j].firstElementChild.querySelector("small");
-        if (!rank || r.split[j] == null || leader[j] == null) continue;
-        if (!rank.hasAttribute("data-rank")) rank.setAttribute("data-rank", rank.textContent);
-        rank.textContent = on ? "+" + clock(r.split[j] - leader[j]) : rank.getAttribute("data-rank");
-        rank.classList.toggle("behind-leader", on);
-      }
-    });
-  }
-  showRanks.addEventListener("click", function () { showLeader(false); });
-  showBehind.addEventListener("click", function () { showLeader(true); });
-
-  // The address holds the choice: #r-3,r-7.
-  function fromAddress() {
-    var ids = decodeURIComponent(location.hash.slice(1)).split(",");
-    chosen = [];
-    ids.forEach(function (id) {
-      var r = byId[id];
-      if (r && chosen.indexOf(r) < 0) chosen.push(r);
-    });
-    update(false);
-  }
-  window.addEventListener("hashchange", fromAddress);
-  fromAddress();
-  if (chosen.length > 1) compare.scrollIntoView();
-})();
-]]></xsl:text>
   </xsl:template>
 </xsl:stylesheet>

@@ -46,7 +46,8 @@ std::string TextOf(Getter getter) {
 }
 
 // The seconds of a time text "h:nn:ss" or "-h:nn:ss"; none for the marks. XSLT 1.0 sums only
-// numbers, and a page that parsed every time text to sum it spent a fifth of its time there.
+// numbers, and a page that parsed every time text to sum it spent a fifth of its time there; the
+// page's script reads the seconds too, never the text it shows.
 std::optional<int64_t> SecondsOfTimeText(std::string_view text) {
   const bool negative = !text.empty() && text.front() == '-';
   if (negative) text.remove_prefix(1);
@@ -71,6 +72,14 @@ std::optional<int64_t> SecondsOfTimeText(std::string_view text) {
   return negative ? -total : total;
 }
 
+// Beyond an element's fixed attributes: NAME with the seconds of Time, when Time is a time.
+void SetSecondsAttribute(XmlBuilder& doc, xmlNode* element, const char* name,
+                         std::string_view time) {
+  if (const auto seconds = SecondsOfTimeText(time)) {
+    doc.SetAttribute(element, name, std::to_string(*seconds));
+  }
+}
+
 void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
                const clsVeskAnalyzedRunnerData& r) {
   xmlNode* runner = doc.AppendElement(doc.Root(), "runner");
@@ -81,7 +90,8 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
   doc.SetAttribute(runner, "age", other ? other->Age : std::string());
   doc.SetAttribute(runner, "seed", other && !analyzer.DataSetIsMix ? other->Seed : std::string());
   doc.SetAttribute(runner, "rank", analyzer.DataSetIsMix ? r.RankInDataSet() : r.Rank());
-  doc.SetAttribute(runner, "result", r.Result());
+  const std::string result = r.Result();
+  doc.SetAttribute(runner, "result", result);
   doc.SetAttribute(runner, "cruise-speed",
                    TextOf([&] { return r.CruiseSpeedToString(kNumberFormat, kNoData, kSkip); }));
   doc.SetAttribute(runner, "miss-rate",
@@ -97,21 +107,20 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
   doc.SetAttribute(runner, "relative-rate-average", TextOf([&] {
                      return r.TotalTimeRelativeToString(kNumberFormat, kNoData, kSkip);
                    }));
+  SetSecondsAttribute(doc, runner, "result-seconds", result);
 
   const int32_t legs = analyzer.ControlCount + 1;
   for (int32_t j = 1; j <= legs; ++j) {
     xmlNode* lap = doc.AppendElement(runner, "lap");
     doc.SetAttribute(lap, "index", Decimal(j));
-    doc.SetAttribute(lap, "lap-time", TextOf([&] {
-                       return r.LapTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip,
-                                                kDisq);
-                     }));
+    const std::string lapTime = TextOf(
+        [&] { return r.LapTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq); });
+    doc.SetAttribute(lap, "lap-time", lapTime);
     doc.SetAttribute(lap, "lap-rank",
                      TextOf([&] { return r.LapRankToString(j, kUseHyphen, kUseParentheses); }));
-    doc.SetAttribute(lap, "split-time", TextOf([&] {
-                       return r.SplitTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip,
-                                                  kDisq);
-                     }));
+    const std::string splitTime = TextOf(
+        [&] { return r.SplitTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq); });
+    doc.SetAttribute(lap, "split-time", splitTime);
     doc.SetAttribute(lap, "split-rank",
                      TextOf([&] { return r.SplitRankToString(j, kUseHyphen, kUseParentheses); }));
     doc.SetAttribute(lap, "relative-rate", TextOf([&] {
@@ -120,10 +129,10 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
     const std::string missTime = TextOf(
         [&] { return r.MissTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq); });
     doc.SetAttribute(lap, "miss-time", missTime);
-    // Beyond the fixed attributes: the same time lost as a number, which the page sums.
-    if (const auto seconds = SecondsOfTimeText(missTime)) {
-      doc.SetAttribute(lap, "miss-seconds", std::to_string(*seconds));
-    }
+    // Beyond the fixed attributes: the times as numbers, which the page sums and its script reads.
+    SetSecondsAttribute(doc, lap, "miss-seconds", missTime);
+    SetSecondsAttribute(doc, lap, "lap-seconds", lapTime);
+    SetSecondsAttribute(doc, lap, "split-seconds", splitTime);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,6 +56,18 @@ std::string Attribute(const XmlNode& node, const char* name) {
   std::string value;
   node.Attribute(name, value);
   return value;
+}
+
+// The whole seconds of a time text "h:nn:ss" or "-h:nn:ss", read here on their own; none for the
+// marks and other texts.
+std::optional<int> SecondsOf(const std::string& text) {
+  int hours = 0, minutes = 0, seconds = 0, length = 0;
+  const bool negative = text.rfind('-', 0) == 0;
+  const int read =
+      std::sscanf(text.c_str() + negative, "%d:%2d:%2d%n", &hours, &minutes, &seconds, &length);
+  if (read != 3 || static_cast<size_t>(length) + negative != text.size()) return std::nullopt;
+  const int total = hours * 3600 + minutes * 60 + seconds;
+  return negative ? -total : total;
 }
 
 std::vector<XmlNode> Elements(const XmlNode& node, std::string_view name) {
@@ -113,14 +126,22 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
 
   const auto runners = Elements(root, "runner");
   ASSERT_EQ(runners.size(), 4u);
-  EXPECT_EQ(AttributeNames(runners[0]),
-            (std::vector<std::string>{"runner-name", "club-name", "sex", "age", "seed", "rank",
-                                      "result", "cruise-speed", "miss-rate", "total-miss-time",
-                                      "result-without-miss", "relative-rate-average"}));
+  // The fixed attributes, then the result as seconds where it is a time ("MP" and "DNF" are not).
+  for (const XmlNode& runner : runners) {
+    std::vector<std::string> names({"runner-name", "club-name", "sex", "age", "seed", "rank",
+                                    "result", "cruise-speed", "miss-rate", "total-miss-time",
+                                    "result-without-miss", "relative-rate-average"});
+    if (const auto seconds = SecondsOf(Attribute(runner, "result"))) {
+      names.push_back("result-seconds");
+      EXPECT_EQ(Attribute(runner, "result-seconds"), std::to_string(*seconds));
+    }
+    EXPECT_EQ(AttributeNames(runner), names) << Attribute(runner, "result");
+  }
   EXPECT_EQ(Attribute(runners[0], "runner-name"), "Anna Alm");
   EXPECT_EQ(Attribute(runners[0], "seed"), "1");
   EXPECT_EQ(Attribute(runners[0], "rank"), "1");
   EXPECT_EQ(Attribute(runners[0], "result"), "0:20:00");
+  EXPECT_EQ(Attribute(runners[0], "result-seconds"), "1200");
   EXPECT_EQ(Attribute(runners[2], "club-name"), "IK <Test> \"A\"");
 
   std::set<int> missFigures;  // the signs of the times lost seen
@@ -129,20 +150,24 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
     ASSERT_EQ(laps.size(), 4u) << Attribute(runner, "runner-name");
     for (size_t j = 0; j < laps.size(); ++j) {
       EXPECT_EQ(Attribute(laps[j], "index"), std::to_string(j + 1));
-      // The fixed attributes, then the time lost as seconds wherever it is a time.
+      // The fixed attributes, then the time lost, the lap and the split as seconds wherever each
+      // is a time.
       std::vector<std::string> names{"index",      "lap-time",      "lap-rank", "split-time",
                                      "split-rank", "relative-rate", "miss-time"};
-      const std::string missTime = Attribute(laps[j], "miss-time");
-      int hours = 0, minutes = 0, seconds = 0;
-      const bool negative = missTime.rfind('-', 0) == 0;
-      if (std::sscanf(missTime.c_str() + negative, "%d:%2d:%2d", &hours, &minutes, &seconds) == 3) {
-        names.push_back("miss-seconds");
-        const int total = hours * 3600 + minutes * 60 + seconds;
-        EXPECT_EQ(Attribute(laps[j], "miss-seconds"), std::to_string(negative ? -total : total))
-            << missTime;
-        missFigures.insert(total == 0 ? 0 : negative ? -1 : 1);
+      for (const auto& [time, seconds] : {std::pair{"miss-time", "miss-seconds"},
+                                          {"lap-time", "lap-seconds"},
+                                          {"split-time", "split-seconds"}}) {
+        if (const auto expected = SecondsOf(Attribute(laps[j], time))) {
+          names.push_back(seconds);
+          EXPECT_EQ(Attribute(laps[j], seconds), std::to_string(*expected))
+              << Attribute(laps[j], time);
+        }
       }
-      EXPECT_EQ(AttributeNames(laps[j]), names) << missTime;
+      if (const auto lost = SecondsOf(Attribute(laps[j], "miss-time"))) {
+        missFigures.insert(*lost == 0 ? 0 : *lost < 0 ? -1 : 1);
+      }
+      EXPECT_EQ(AttributeNames(laps[j]), names)
+          << Attribute(runner, "runner-name") << " leg " << j + 1;
     }
   }
   EXPECT_EQ(missFigures, (std::set<int>{-1, 0, 1})) << "losses, gains and nothing in the fixture";
@@ -155,9 +180,13 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
     const char* expected;
   };
   const Case cases[] = {
-      {0, 0, "lap-time", "0:05:00"}, {0, 1, "split-time", "0:11:00"}, {0, 0, "lap-rank", "1"},
-      {2, 1, "lap-time", ">"},       {2, 1, "split-time", ">"},       {3, 1, "lap-time", "X"},
-      {3, 1, "split-time", "X"},     {3, 2, "lap-time", "-"},         {3, 2, "split-time", "-"},
+      {0, 0, "lap-time", "0:05:00"},   {0, 1, "split-time", "0:11:00"},
+      {0, 0, "lap-rank", "1"},         {2, 1, "lap-time", ">"},
+      {2, 1, "split-time", ">"},       {3, 1, "lap-time", "X"},
+      {3, 1, "split-time", "X"},       {3, 2, "lap-time", "-"},
+      {3, 2, "split-time", "-"},       {0, 1, "lap-seconds", "360"},
+      {0, 1, "split-seconds", "660"},  {2, 2, "lap-seconds", "780"},
+      {2, 2, "split-seconds", "1090"},
   };
   for (const Case& c : cases) {
     const auto laps = Elements(runners[c.runner], "lap");
@@ -620,7 +649,7 @@ TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
       "<td class=\"best\">",
       "<html lang=\"en\">",
       "<tr id=\"r-1\">",                                // the first runner's anchor
-      "<tr data-r=\"r-1\">",                            // and its split row
+      "<tr data-r=\"r-1\" ",                            // and its split row
       "<span class=\"code\">32</span>",                 // control codes in the leg headers
       "<span class=\"missing\">missing 2 (32)</span>",  // Carl's skipped control
       "<tbody class=\"leaders\">",
@@ -719,6 +748,25 @@ TEST(ExportAllClasses, TheScriptIsInlineAndHoldsNoData) {
   }
 }
 
+// The split rows hand the script their figures as whole seconds, one for each leg: the split and
+// the lap ("-" where it is no time) and the time lost (0 where none, and where the runner gained).
+TEST(ExportAllClasses, TheSplitRowsGiveTheScriptTheirFiguresInSeconds) {
+  auto system = LoadSpringCup();
+  const std::string page = ExportedPage(*system, "h21.htm");
+  const char* rows[] = {
+      R"(<tr data-r="r-1" data-splits="300 660 1080 1200" data-laps="300 360 420 120" )"
+      R"(data-lost="18 0 42 9">)",
+      R"(<tr data-r="r-2" data-splits="330 810 1230 1350" data-laps="330 480 420 120" )"
+      R"(data-lost="12 53 0 0">)",
+      // Carl skipped the second control; Dora was disqualified on the second leg and has no
+      // time after it.
+      R"(<tr data-r="r-3" data-splits="310 - 1090 1220" data-laps="310 - 780 130" )"
+      R"(data-lost="19 0 0 15">)",
+      R"(<tr data-r="r-4" data-splits="360 - - -" data-laps="360 - - -" data-lost="0 0 0 0">)",
+  };
+  for (const char* row : rows) EXPECT_NE(page.find(row), std::string::npos) << row;
+}
+
 TEST(ExportAllClasses, AJapaneseUserGetsJapanesePages) {
   ScopedLanguage language("ja_JP.UTF-8");
   auto system = LoadSpringCup();
@@ -729,6 +777,76 @@ TEST(ExportAllClasses, AJapaneseUserGetsJapanesePages) {
   }
   for (const char* text : {">Results<", ">Split times<", "lang=\"en\""}) {
     EXPECT_EQ(page.find(text), std::string::npos) << text;
+  }
+}
+
+// The style sheet is made of three sources, joined by the build into the one file beside the
+// program: the XSLT, the page's style and its script.
+const std::string kPageSources = VESK_PAGE_SOURCES;
+
+// The text between the first start tag <Name> of Page and the end tag that follows it.
+std::string ElementText(const std::string& page, const std::string& name) {
+  const size_t from = page.find("<" + name + ">");
+  const size_t to = page.find("</" + name + ">", from);
+  if (from == std::string::npos || to == std::string::npos) return "(no " + name + ")";
+  return page.substr(from + name.size() + 2, to - from - name.size() - 2);
+}
+
+TEST(AnalysisXslt, IsOneFileWithThePagesStyleAndScriptAsTheyStand) {
+  EXPECT_EQ(ReadText(kStyleSheet).find("<?join"), std::string::npos) << "a placeholder is left";
+  auto system = LoadSpringCup();
+  const std::string page = ExportedPage(*system, "h21.htm");
+  EXPECT_EQ(ElementText(page, "style"), "\n" + ReadText(kPageSources + "/page.css"));
+  EXPECT_EQ(ElementText(page, "script"), "\n" + ReadText(kPageSources + "/page.js"));
+}
+
+// Joins Css and Js with the XSLT source into Folder's joined.xsl as the build does; the exit
+// status of the join and what it said.
+std::pair<int, std::string> Join(const TempFolder& folder, const std::string& css,
+                                 const std::string& js) {
+  folder.Write("Analysis.xsl", ReadText(kPageSources + "/Analysis.xsl"));
+  const std::string command =
+      std::string("'") + VESK_CMAKE_COMMAND + "' '-DSOURCE=" + folder.Path("Analysis.xsl") +
+      "' '-DPARTS=" + folder.Write("page.css", css) + ";" + folder.Write("page.js", js) +
+      "' '-DOUTPUT=" + folder.Path("joined.xsl") + "' -P '" + kPageSources +
+      "/JoinStyleSheet.cmake' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, "cannot run " + command};
+  std::string said;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) said.append(buffer, n);
+  return {pclose(pipe), said};
+}
+
+// The join takes the sources as they are, and refuses a style or a script holding a text that
+// would end its place in the style sheet or on the page, saying where; it then writes nothing.
+TEST(AnalysisXslt, TheJoinRefusesATextThatWouldEndItsEmbedding) {
+  const std::string css = ReadText(kPageSources + "/page.css");
+  const std::string js = ReadText(kPageSources + "/page.js");
+  {
+    TempFolder temp;
+    const auto [status, said] = Join(temp, css, js);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(ReadText(temp.Path("joined.xsl")), ReadText(kStyleSheet)) << "not the build's join";
+  }
+  struct Case {
+    bool inCss;
+    const char* text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {false, "var a = [[1]];\nif (a[a[0][0]]>0) a = 0;\n", R"(page.js: line 2 holds "]]>")"},
+      {true, "a::after { content: \"]]>\"; }\n", R"(page.css: line 1 holds "]]>")"},
+      {true, "b {}\n/* </STYLE> */\n", R"(page.css: line 2 holds "</style")"},
+      {false, "var end = \"</Script>\";\n", R"(page.js: line 1 holds "</script")"},
+      {false, "x = 1;\n\n<!-- for old browsers\n", R"(page.js: line 3 holds "<!--")"},
+  };
+  for (const Case& c : cases) {
+    TempFolder temp;
+    const auto [status, said] = Join(temp, c.inCss ? c.text : css, c.inCss ? js : c.text);
+    EXPECT_NE(status, 0) << c.text;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.text << "\n" << said;
+    EXPECT_FALSE(std::filesystem::exists(temp.Path("joined.xsl"))) << c.text;
   }
 }
 

@@ -1,0 +1,306 @@
+// The script of a class page: choosing runners, the comparison chart, ordering by a leg and the
+// time behind the leader. It reads its figures in seconds from the data- attributes of the split
+// rows, never from the text shown. The build joins it into Analysis.xsl (JoinStyleSheet.cmake),
+// refusing a text that would end its embedding.
+(function () {
+  "use strict";
+  var doc = document;
+  var results = doc.getElementById("results");
+  var splits = doc.getElementById("splits");
+  var compare = doc.getElementById("compare");
+  var lossChart = doc.querySelector("#chart svg");
+  var texts = doc.getElementById("page-texts");
+  if (!results || !splits || !compare || !lossChart || !texts) return;
+  var T = texts.dataset;
+  var SVG = "http://www.w3.org/2000/svg";
+  var COLORS = ["#d1495b", "#00798c", "#6a4c93", "#e09f3e", "#30638e", "#3d9970", "#9e2a2b", "#5f0f40"];
+  var body = splits.querySelector("tbody.runners");
+  var legHeads = Array.prototype.slice.call(splits.querySelectorAll("thead th.leg"));
+  var legs = legHeads.length;
+
+  function two(n) { return (n < 10 ? "0" : "") + n; }
+  function clock(s) {
+    var sign = s < 0 ? "-" : "";
+    s = Math.round(Math.abs(s));
+    var h = Math.floor(s / 3600), m = Math.floor(s / 60) % 60;
+    return sign + (h ? h + ":" + two(m) : m) + ":" + two(s % 60);
+  }
+  function make(name, attrs, text, svg) {
+    var node = svg ? doc.createElementNS(SVG, name) : doc.createElement(name);
+    for (var k in attrs) node.setAttribute(k, attrs[k]);
+    if (text != null) node.textContent = text;
+    return node;
+  }
+  function controlName(j) { return j === 0 ? T.start : j === legs ? T.finish : String(j); }
+
+  // One figure for every leg from a split row's data- attribute, a list of whole seconds with "-"
+  // where there is no time; null for no time.
+  function figures(row, name) {
+    var list = (row.getAttribute(name) || "").split(" "), out = [];
+    for (var j = 0; j < legs; j++) {
+      var s = list[j] ? Number(list[j]) : NaN;
+      out.push(isFinite(s) ? s : null);
+    }
+    return out;
+  }
+
+  // Every runner of the split table: the split at each control (0 at the start), the lap and the
+  // time lost on each leg, in seconds. A split counts for the leader only when the analysis ranked
+  // it, which its cell shows with the rank.
+  var runners = Array.prototype.map.call(body.rows, function (row, index) {
+    var r = { id: row.getAttribute("data-r"), index: index, row: row, ranked: [true],
+              split: [0].concat(figures(row, "data-splits")),
+              lap: [null].concat(figures(row, "data-laps")),
+              lost: [0].concat(figures(row, "data-lost").map(function (s) { return s || 0; })) };
+    r.resultRow = doc.getElementById(r.id);
+    r.name = row.querySelector(".runner").textContent;
+    for (var j = 1; j <= legs; j++) {
+      r.ranked.push(!!row.cells[j].firstElementChild.querySelector("small"));
+    }
+    return r;
+  });
+  var byId = {};
+  runners.forEach(function (r) { byId[r.id] = r; });
+
+  // The leader at each control (the "ideal" race) and the winner: the first runner in result
+  // order whose every split is ranked.
+  var leader = [0];
+  for (var j = 1; j <= legs; j++) {
+    var best = null;
+    runners.forEach(function (r) {
+      if (r.ranked[j] && r.split[j] != null && (best == null || r.split[j] < best)) best = r.split[j];
+    });
+    leader.push(best);
+  }
+  var winner = runners.filter(function (r) {
+    return r.ranked.every(Boolean) && r.split.every(function (s) { return s != null; });
+  })[0];
+
+  var chosen = [];
+  var reference = "winner";
+
+  // Names become buttons that choose the runner.
+  function pickButton(r, holder) {
+    var name = holder.firstChild;
+    if (!name || name.nodeType !== 3) name = holder.insertBefore(doc.createTextNode(r.id), name);
+    var button = make("button", { type: "button", "class": "pick", "aria-pressed": "false",
+                                  "data-r": r.id, title: T.choose + r.name });
+    holder.insertBefore(button, name);
+    button.appendChild(name);
+    return button;
+  }
+  runners.forEach(function (r) {
+    r.buttons = [pickButton(r, r.row.querySelector(".runner"))];
+    if (r.resultRow) r.buttons.push(pickButton(r, r.resultRow.querySelector("th.name")));
+  });
+  doc.addEventListener("click", function (event) {
+    var button = event.target.closest && event.target.closest("button.pick");
+    if (button) toggle(byId[button.getAttribute("data-r")]);
+  });
+
+  var hint = make("p", { "class": "tools hint" }, T.chooseHint);
+  results.parentNode.parentNode.insertBefore(hint, results.parentNode);
+
+  // The comparison: the reference, the chosen runners and the chart of their time behind.
+  var tools = make("p", { "class": "tools" });
+  var label = make("label", {}, T.reference);
+  var select = make("select", { id: "reference" });
+  label.appendChild(select);
+  var clear = make("button", { type: "button", id: "clear-choice" }, T.clear);
+  tools.appendChild(label);
+  tools.appendChild(clear);
+  var list = make("ul", { "class": "chosen-list" });
+  var figure = make("figure", { "class": "chart", id: "behind" });
+  var behindChart = make("svg", { role: "img", "aria-labelledby": "behind-caption" }, null, true);
+  figure.appendChild(behindChart);
+  figure.appendChild(make("figcaption", { id: "behind-caption" }, T.timeBehind));
+  compare.appendChild(tools);
+  compare.appendChild(list);
+  compare.appendChild(figure);
+  select.addEventListener("change", function () { reference = select.value; draw(); });
+  clear.addEventListener("click", function () { chosen = []; update(true); });
+
+  function toggle(r) {
+    var at = chosen.indexOf(r);
+    if (at >= 0) chosen.splice(at, 1); else chosen.push(r);
+    update(true);
+  }
+
+  function update(keepInAddress) {
+    runners.forEach(function (r) { mark(r, false); });
+    chosen.forEach(function (r, i) { r.color = COLORS[i % COLORS.length]; mark(r, true); });
+    if (reference !== "winner" && reference !== "ideal" && chosen.indexOf(byId[reference]) < 0) {
+      reference = "winner";
+    }
+    if (keepInAddress) {
+      var base = location.href.split("#")[0];
+      history.replaceState(null, "", chosen.length ? base + "#" + chosen.map(function (r) { return r.id; }).join(",") : base);
+    }
+    compare.hidden = chosen.length === 0;
+    list.textContent = "";
+    select.textContent = "";
+    select.appendChild(make("option", { value: "winner" }, T.winner + (winner ? " (" + winner.name + ")" : "")));
+    select.appendChild(make("option", { value: "ideal" }, T.ideal));
+    chosen.forEach(function (r) {
+      var item = make("li", { style: "--c:" + r.color }, r.name);
+      list.appendChild(item);
+      select.appendChild(make("option", { value: r.id }, r.name));
+    });
+    select.value = reference;
+    draw();
+  }
+
+  function mark(r, on) {
+    [r.row, r.resultRow].forEach(function (row) {
+      if (!row) return;
+      row.classList.toggle("chosen", on);
+      if (on) row.style.setProperty("--c", r.color); else row.style.removeProperty("--c");
+    });
+    r.buttons.forEach(function (b) { b.setAttribute("aria-pressed", on ? "true" : "false"); });
+  }
+
+  function referenceSplits() {
+    if (reference === "ideal") return leader;
+    var r = reference === "winner" ? winner : byId[reference];
+    return r ? r.split : leader;
+  }
+
+  function draw() {
+    drawBehind();
+    drawLost();
+  }
+
+  // Time behind the reference at every control, one line per chosen runner; more time behind is
+  // lower. A control without a time breaks the line.
+  function drawBehind() {
+    behindChart.textContent = "";
+    if (!chosen.length) return;
+    var ref = referenceSplits();
+    var series = chosen.map(function (r) {
+      return r.split.map(function (s, j) { return s != null && ref[j] != null ? s - ref[j] : null; });
+    });
+    var values = [0];
+    series.forEach(function (v) { v.forEach(function (x) { if (x != null) values.push(x); }); });
+    var low = Math.min.apply(null, values), high = Math.max.apply(null, values);
+    var step = [10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600].filter(function (s) {
+      return (high - low) / s <= 8;
+    })[0] || 7200;
+    low = Math.floor(low / step) * step;
+    high = Math.max(low + step, Math.ceil(high / step) * step);
+    var left = 56, top = 12, plot = 220, width = left + legs * 28 + 20;
+    var x = function (j) { return left + j * 28; };
+    var y = function (v) { return top + (v - low) / (high - low) * plot; };
+    behindChart.setAttribute("viewBox", "0 0 " + width + " " + (top + plot + 28));
+    behindChart.setAttribute("width", width);
+    behindChart.setAttribute("height", top + plot + 28);
+    for (var v = low; v <= high; v += step) {
+      behindChart.appendChild(make("line", { x1: left, x2: x(legs), y1: y(v), y2: y(v), "class": v === 0 ? "axis" : "grid" }, null, true));
+      behindChart.appendChild(make("text", { x: left - 6, y: y(v) + 4, "class": "tick", "text-anchor": "end" }, (v > 0 ? "+" : "") + clock(v), true));
+    }
+    for (var j = 0; j <= legs; j++) {
+      behindChart.appendChild(make("text", { x: x(j), y: top + plot + 20, "class": "leg-label", "text-anchor": "middle" }, controlName(j), true));
+    }
+    series.forEach(function (points, i) {
+      var r = chosen[i], path = "", pen = "M";
+      points.forEach(function (v, j) {
+        if (v == null) { pen = "M"; return; }
+        path += pen + x(j) + " " + y(v).toFixed(1) + " ";
+        pen = "L";
+      });
+      var line = make("path", { d: path.trim(), "class": "runner", stroke: r.color, "data-r": r.id,
+                                "data-behind": points.map(function (v) { return v == null ? "-" : v; }).join(" ") }, null, true);
+      line.appendChild(make("title", {}, r.name, true));
+      behindChart.appendChild(line);
+      points.forEach(function (v, j) {
+        if (v == null) return;
+        var dot = make("circle", { cx: x(j), cy: y(v).toFixed(1), r: 3, fill: r.color }, null, true);
+        dot.appendChild(make("title", {}, r.name + ", " + controlName(j) + ": " + (v > 0 ? "+" : "") + clock(v), true));
+        behindChart.appendChild(dot);
+      });
+    });
+  }
+
+  // The chosen runners' time lost on each leg, beside the class average and on its scale.
+  function drawLost() {
+    Array.prototype.forEach.call(lossChart.querySelectorAll(".runner-bar"), function (n) { n.remove(); });
+    var scaleTop = Number(lossChart.getAttribute("data-scale-top")) || 60;
+    Array.prototype.forEach.call(lossChart.querySelectorAll("g[data-leg]"), function (group) {
+      var leg = Number(group.getAttribute("data-leg"));
+      var average = group.querySelector("rect.bar");
+      var x = Number(average.getAttribute("x"));
+      average.setAttribute("width", chosen.length ? 8 : 20);
+      var width = 12 / Math.max(1, chosen.length);
+      chosen.forEach(function (r, i) {
+        var lost = r.lost[leg], h = Math.min(150, 150 * lost / scaleTop);
+        var bar = make("rect", { x: x + 8 + i * width, y: 170 - h, width: width, height: h, fill: r.color,
+                                 "class": "runner-bar", "data-r": r.id, "data-lost": lost }, null, true);
+        bar.appendChild(make("title", {}, r.name + ", " + T.leg + leg + ": " + clock(lost) + T.lostOnLeg, true));
+        group.appendChild(bar);
+      });
+    });
+  }
+
+  // Ordering by a leg's lap: runners without a lap go last; the same header again gives the
+  // result order back.
+  var orderedBy = 0;
+  legHeads.forEach(function (th, i) {
+    var button = make("button", { type: "button", title: T.sortLeg });
+    th.insertBefore(button, th.firstChild);
+    button.appendChild(button.nextSibling);
+    button.addEventListener("click", function () { orderBy(orderedBy === i + 1 ? 0 : i + 1); });
+  });
+  function orderBy(leg) {
+    orderedBy = leg;
+    var order = runners.slice();
+    if (leg) {
+      order.sort(function (a, b) {
+        var p = a.lap[leg], q = b.lap[leg];
+        if (p == null || q == null) return (p == null) - (q == null) || a.index - b.index;
+        return p - q || a.index - b.index;
+      });
+    }
+    var fragment = doc.createDocumentFragment();
+    order.forEach(function (r) { fragment.appendChild(r.row); });
+    body.appendChild(fragment);
+    legHeads.forEach(function (th, i) {
+      if (i + 1 === leg) th.setAttribute("aria-sort", "ascending"); else th.removeAttribute("aria-sort");
+    });
+  }
+
+  // The split cells show either the split rank or the time behind the leader at that control.
+  var view = make("p", { "class": "tools", role: "group" });
+  var showRanks = make("button", { type: "button", id: "show-ranks", "aria-pressed": "true" }, T.splitRanks);
+  var showBehind = make("button", { type: "button", id: "show-behind", "aria-pressed": "false" }, T.behindLeader);
+  view.appendChild(showRanks);
+  view.appendChild(showBehind);
+  splits.parentNode.parentNode.insertBefore(view, splits.parentNode);
+  function showLeader(on) {
+    showRanks.setAttribute("aria-pressed", on ? "false" : "true");
+    showBehind.setAttribute("aria-pressed", on ? "true" : "false");
+    runners.forEach(function (r) {
+      for (var j = 1; j <= legs; j++) {
+        var rank = r.row.cells[j].firstElementChild.querySelector("small");
+        if (!rank || r.split[j] == null || leader[j] == null) continue;
+        if (!rank.hasAttribute("data-rank")) rank.setAttribute("data-rank", rank.textContent);
+        rank.textContent = on ? "+" + clock(r.split[j] - leader[j]) : rank.getAttribute("data-rank");
+        rank.classList.toggle("behind-leader", on);
+      }
+    });
+  }
+  showRanks.addEventListener("click", function () { showLeader(false); });
+  showBehind.addEventListener("click", function () { showLeader(true); });
+
+  // The address holds the choice: #r-3,r-7.
+  function fromAddress() {
+    var ids = decodeURIComponent(location.hash.slice(1)).split(",");
+    chosen = [];
+    ids.forEach(function (id) {
+      var r = byId[id];
+      if (r && chosen.indexOf(r) < 0) chosen.push(r);
+    });
+    update(false);
+  }
+  window.addEventListener("hashchange", fromAddress);
+  fromAddress();
+  if (chosen.length > 1) compare.scrollIntoView();
+})();
