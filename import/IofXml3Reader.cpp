@@ -22,8 +22,13 @@ RaceChoice ChooseRace(const XmlNode& event, int32_t wanted) {
   for (const auto& [number, race] : races) {
     if (number == wanted) return RaceChoice{number, race};
   }
+  // The first few races and how many there are, however many the file lists.
+  constexpr size_t kListed = 5;
   std::string known;
-  for (const auto& race : races) known += (known.empty() ? "" : ", ") + std::to_string(race.first);
+  for (size_t i = 0; i < races.size() && i < kListed; ++i) {
+    known += (known.empty() ? "" : ", ") + std::to_string(races[i].first);
+  }
+  if (races.size() > kListed) known += " and " + std::to_string(races.size() - kListed) + " more";
   throw ImportError(LineOf(event) + "the event has no race " + std::to_string(wanted) +
                     " (its races: " + known + ")");
 }

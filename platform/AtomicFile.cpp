@@ -59,17 +59,50 @@ bool FollowLink(const std::string& path, std::string& target, std::string& error
   return true;
 }
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr size_t kRandomLetters = 12, kCheckLetters = 4;
+
+// The check letters of a temporary file's random part, so that only names this system made are
+// taken for its abandoned files: a file of another program that merely starts with the prefix
+// fails the check and is left alone.
+std::string CheckLetters(std::string_view random) {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a, over the letters and a word of this system
+  for (const char c : std::string(random) + "vesk") {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  std::string check;
+  for (size_t i = 0; i < kCheckLetters; ++i, hash /= (sizeof kLetters - 1)) {
+    check += kLetters[hash % (sizeof kLetters - 1)];
+  }
+  return check;
+}
+
+}  // namespace
+
+std::string TemporaryFileName(std::string_view RandomLetters) {
+  return std::string(kTemporaryFilePrefix) + std::string(RandomLetters) +
+         CheckLetters(RandomLetters);
+}
+
+namespace {
+
+bool IsOwnTemporaryName(std::string_view name) {
+  if (!name.starts_with(kTemporaryFilePrefix)) return false;
+  name.remove_prefix(kTemporaryFilePrefix.size());
+  if (name.size() != kRandomLetters + kCheckLetters) return false;
+  return CheckLetters(name.substr(0, kRandomLetters)) == name.substr(kRandomLetters);
+}
+
 // A new temporary file in folder, locked, created with mode 0666 less the umask.
 FileHandle CreateTemporaryFile(const std::string& folder, std::string& name) {
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char random[12];
+    unsigned char random[kRandomLetters];
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
       return FileHandle();
     }
-    name = folder + "/" + std::string(kTemporaryFilePrefix);
-    for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+    std::string letters;
+    for (unsigned char r : random) letters += kLetters[r % (sizeof kLetters - 1)];
+    name = folder + "/" + TemporaryFileName(letters);
     FileHandle file(
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (!file.ok() && errno == EEXIST) continue;
@@ -136,7 +169,7 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
   int removed = 0;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
-    if (name.substr(0, kTemporaryFilePrefix.size()) != kTemporaryFilePrefix) continue;
+    if (!IsOwnTemporaryName(name)) continue;
     FileHandle file(::openat(::dirfd(dir.get()), entry->d_name,
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info;

@@ -59,8 +59,13 @@ bool ReadFileHead(const std::string& path, size_t maxBytes, std::string& text, s
 // returns false and error names the path and why.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error);
 
+// The name of a temporary file: the prefix, twelve random letters and four letters that check them,
+// which tell this system's temporary files from others that merely share the prefix.
+std::string TemporaryFileName(std::string_view RandomLetters);
+
 // Removes the temporary files of this system in folder that a killed writer left behind: those
-// older than the running process that no writer holds locked. Returns how many were removed.
+// named by TemporaryFileName, older than the running process, that no writer holds locked. Other
+// files, whatever their names, are left alone. Returns how many were removed.
 int RemoveStaleTemporaryFiles(const std::string& folder);
 
 }  // namespace vesk

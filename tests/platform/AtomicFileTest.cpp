@@ -110,10 +110,12 @@ TEST(AtomicFileTest, StaleTemporaryFilesAreRemovedByTheNextWrite) {
     }
     return path;
   };
-  const fs::path stale = make(".vesk-tmp-stale", true);
-  const fs::path locked = make(".vesk-tmp-locked", true);
-  const fs::path fresh = make(".vesk-tmp-fresh", false);
+  const fs::path stale = make(TemporaryFileName("staleStale12"), true);
+  const fs::path locked = make(TemporaryFileName("lockedLocked"), true);
+  const fs::path fresh = make(TemporaryFileName("freshFresh12"), false);
   const fs::path foreign = make(".vesk-other", true);
+  // Another program's file that only shares the prefix is not this system's to remove.
+  const fs::path lookalike = make(".vesk-tmp-notes-of-someone", true);
   // A writer of another process holds its temporary file locked while it writes.
   FileHandle writer(::open(locked.c_str(), O_RDONLY));
   ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
@@ -124,6 +126,7 @@ TEST(AtomicFileTest, StaleTemporaryFilesAreRemovedByTheNextWrite) {
   EXPECT_TRUE(fs::exists(locked));
   EXPECT_TRUE(fs::exists(fresh));  // may be a writer's that has not locked it yet
   EXPECT_TRUE(fs::exists(foreign));
+  EXPECT_TRUE(fs::exists(lookalike));
 }
 
 TEST(AtomicFileTest, ReadsRegularFilesOnly) {

@@ -18,6 +18,32 @@ int Failure(std::ostream& Err, std::string_view Program, std::string_view What) 
   return kExitFailure;
 }
 
+std::string TerminalText(std::string_view Text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(Text.size());
+  const auto escape = [&out](unsigned char byte) {
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+  };
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(Text[i]);
+    if (byte < 0x20 || byte == 0x7f) {
+      escape(byte);
+    } else if (byte == 0xc2 && i + 1 < Text.size() &&
+               static_cast<unsigned char>(Text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(Text[i + 1]) < 0xa0) {
+      // U+0080..U+009F, which terminals read as controls too.
+      escape(byte);
+      escape(static_cast<unsigned char>(Text[++i]));
+    } else {
+      out += Text[i];
+    }
+  }
+  return out;
+}
+
 std::string LoadErrorText(const std::string& File, const std::string& ErrorComment) {
   const size_t split = ErrorComment.find("\r\n");
   const std::string head = ErrorComment.substr(0, split);

@@ -25,6 +25,11 @@ int UsageError(std::ostream& Err, std::string_view Program, std::string_view Mes
 // Prints "program: what" and returns kExitFailure.
 int Failure(std::ostream& Err, std::string_view Program, std::string_view What);
 
+// Text from a file made safe for a terminal line: control characters (C0, DEL, and the C1 range
+// of UTF-8) written as \xNN, so that a class or runner name cannot move the cursor, clear the
+// screen or end the line.
+std::string TerminalText(std::string_view Text);
+
 // A failed load's error comment (a first line, then the reason after CR LF) on one line that names
 // the file once: "results.xml: line 12: <Time> "12x" is no time", "results.csv: Unknown format
 // (Files read: ...)". A reason that names the file already keeps its own form.

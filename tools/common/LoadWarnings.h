@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/CommandLine.h"
+
 namespace vesk {
 
 // Prints every warning of the last load of Manager; returns how many there were.
@@ -15,7 +17,7 @@ inline size_t PrintLoadWarnings(const clsVeskFileManager& Manager, std::ostream&
                                 const std::string& Program, const std::string& File) {
   const std::vector<std::string> warnings = Manager.LoadWarnings();
   for (const std::string& warning : warnings) {
-    Err << Program << ": " << File << ": " << warning << "\n";
+    Err << Program << ": " << File << ": " << TerminalText(warning) << "\n";
   }
   return warnings.size();
 }

@@ -2,7 +2,9 @@
 
 #include <vesk/VeskSystem.h>
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "foundation/TextHelpers.h"
 #include "import/IofXml3Writer.h"
@@ -87,6 +89,13 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
   const std::string extension = paths.size() == 2 ? GetFileExtension(paths[1]) : "";
   if (error.empty() && !check && extension != "tvx" && extension != "xml") {
     error = paths[1] + ": the name must end in .tvx or .xml";
+  }
+  if (error.empty() && !check) {
+    // Writing OUT replaces it: when it is IN, the event would be lost on any failure.
+    std::error_code same;
+    if (paths[0] == paths[1] || std::filesystem::equivalent(paths[0], paths[1], same)) {
+      error = paths[1] + ": OUT is IN; write to another file";
+    }
   }
   if (!error.empty()) return UsageError(Err, kProgram, error);
 

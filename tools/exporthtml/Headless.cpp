@@ -49,7 +49,7 @@ class ProgressLines : public ExportObserver {
  public:
   ProgressLines(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
   void ClassStarted(int32_t Index, int32_t Count, const std::string& Name) override {
-    err_ << "class " << Index << "/" << Count << ": " << Name << "\n" << std::flush;
+    err_ << "class " << Index << "/" << Count << ": " << TerminalText(Name) << "\n" << std::flush;
   }
   void PageWritten(const std::string& Path) override { out_ << Path << "\n" << std::flush; }
 
@@ -229,7 +229,8 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
       if (f.ClassIndex == 0) {
         Err << kProgram << ": " << f.Reason << "\n";
       } else {
-        Err << kProgram << ": class " << f.ClassName << ": " << f.Reason << "\n";
+        Err << kProgram << ": class " << TerminalText(f.ClassName) << ": " << TerminalText(f.Reason)
+            << "\n";
       }
     }
     Err << kProgram << ": " << failures.size() << " of " << system->ClassCount()

@@ -62,6 +62,7 @@ TEST_F(ConvertTest, FailuresSayWhy) {
       {{"/nonexistent/a.csv", "b.tvx"},
        "VeskConvert: cannot open /nonexistent/a.csv: No such file or directory\n"},
       {{"--check"}, "--check takes IN alone"},
+      {{"same.tvx", "same.tvx"}, "same.tvx: OUT is IN"},
       {{"--check", "a.csv", "b.tvx"}, "--check takes IN alone"},
   };
   for (const Case& c : cases) {

@@ -988,6 +988,16 @@ TEST(Headless, ExportsEveryClassWithProgressOnTheErrorStream) {
   EXPECT_TRUE(ParseXmlFile(temp.Path("out/d21.xml")));
 }
 
+// Names from the file reach the terminal with their control characters escaped.
+TEST(Headless, ProgressLinesEscapeControlCharacters) {
+  TempFolder temp;
+  std::string event = testing::kSpringCup;
+  event.replace(event.find("name=\"H21\""), 10, "name=\"H&#155;[2J\"");
+  const ProgramRun run = RunProgram({temp.Write("cup.tvx", event), temp.Path("out")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "class 1/2: H\\xc2\\x9b[2J\nclass 2/2: D21\n");
+}
+
 TEST(Headless, WritesIntoAFolderNamedByTheEventByDefault) {
   TempFolder temp;
   const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
