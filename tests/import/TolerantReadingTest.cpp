@@ -259,6 +259,24 @@ TEST_F(TolerantLoad, FilesThatCannotBeReadAreRefusedWithTheirReason) {
       "Cannot open the file\r\ncannot open /nonexistent/results.csv: No such file or directory");
 }
 
+// A course without runners gives a class without runners; its analysis once ranked an empty list
+// through a null pointer.
+TEST_F(TolerantLoad, AClassWithoutRunnersIsAnalysed) {
+  ASSERT_TRUE(system_->FileControl()->LoadLapFile(
+      "results.htm", VESK_FILETYPE_AUTODETECT, VESK_LOADMODE_NORMAL,
+      "<html><body><pre>Pl     Name                       Time\n\n"
+      "Orange  (0)             2.900 km  110 m   2 C\n"
+      "                                             1(108)   2(114)        F\n"
+      "</pre></body></html>\n"))
+      << system_->ErrorComment();
+  ASSERT_EQ(system_->ClassCount(), 1);
+  EXPECT_EQ(system_->ClassData(1)->LapCount(), 0);
+  const auto analyzer = system_->NewAnalyzer();
+  analyzer->AddClass(1);
+  EXPECT_NO_THROW(analyzer->Execute());
+  EXPECT_NO_THROW(analyzer->ExtraAnalyze());
+}
+
 // A file beyond what the object model holds is an ordinary failed load: the message says the limit,
 // and the system stays as it was.
 TEST_F(TolerantLoad, FilesBeyondTheLimitsOfTheDataModelChangeNothing) {
