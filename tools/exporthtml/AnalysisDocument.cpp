@@ -217,7 +217,7 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last) const {
     if (!cls) continue;
     xmlNode* element = doc.AppendElement(root, "class");
     doc.SetAttribute(element, "class-name", cls->ClassName());
-    doc.SetAttribute(element, "file-name", SafePathStep(cls->FileName()));
+    doc.SetAttribute(element, "file-name", PageFileName(cls->FileName()));
   }
   for (int32_t i = std::max(First, 1); i <= std::min(Last, Analyzer.Count()); ++i) {
     const auto record = Analyzer.Item(i);

@@ -1,6 +1,7 @@
 #include "tools/exporthtml/ClassExport.h"
 
 #include <unistd.h>
+#include <vesk/KeyedList.h>
 #include <vesk/clsVeskAnalyzer.h>
 #include <vesk/clsVeskClassData.h>
 
@@ -41,7 +42,9 @@ bool StyleSheetReadable(const std::string& path) {
 }
 
 // Page names compare as the file systems that ignore case compare them.
-std::string PageKey(const std::string& fileName) { return LowerAscii(fileName); }
+// Pages whose names differ only in case, of any script, are one file on a file system that ignores
+// case.
+std::string PageKey(const std::string& fileName) { return FoldKeyCase(fileName); }
 
 }  // namespace
 
@@ -120,7 +123,7 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
     return pending;
   }
   // The page name comes from the file: it never leads out of the folder.
-  const std::string fileName = SafePathStep(Analyzer.DataSetFileName);
+  const std::string fileName = PageFileName(Analyzer.DataSetFileName);
   if (fileName.empty()) {
     fail(ExportFailure::Kind::PageName, "the class has no page name");
     return pending;

@@ -1,5 +1,6 @@
 #include "tools/exporthtml/FolderRoutines.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,22 @@ std::string SafePathStep(std::string_view Name) {
     step.assign(step.size(), '_');
   }
   return step;
+}
+
+std::string PageFileName(std::string_view FileName) {
+  std::string name = SafePathStep(FileName);
+  if (name.size() <= kMaxPageNameBytes) return name;
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  constexpr size_t kKept = kMaxPageNameBytes - 17;
+  size_t cut = kKept;
+  // Not inside a character: continuation bytes of UTF-8 are 10xxxxxx.
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  static constexpr char kHex[] = "0123456789abcdef";
+  name.resize(cut);
+  name += '-';
+  for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(hash >> shift) & 15];
+  return name;
 }
 
 bool FolderExists(const std::string& Path) {

@@ -13,6 +13,13 @@ namespace vesk {
 // becomes "_", and a name of dots only ("." or "..") has each dot made "_". Other names stay.
 std::string SafePathStep(std::string_view Name);
 
+// The name of a class's page (without extension) from the class's file name: SafePathStep, and a
+// name too long for a file system (more than kMaxPageNameBytes bytes, which 51 CJK characters
+// written as u+hex pass) cut at a character and ended by "-" and 16 hex digits of a hash of the
+// whole name, so that long names stay apart.
+inline constexpr size_t kMaxPageNameBytes = 240;
+std::string PageFileName(std::string_view FileName);
+
 // False for an empty path; otherwise true when RemovePathSeparator(Path) is a folder. Any error
 // counts as false.
 bool FolderExists(const std::string& Path);

@@ -868,6 +868,37 @@ TEST(FolderRoutines, SafePathStepKeepsANameInsideItsFolder) {
   for (const Case& c : cases) EXPECT_EQ(SafePathStep(c.name), c.expected) << c.name;
 }
 
+// Page names stay within what a file system takes, and long names that share their beginning stay
+// apart; names that differ only in case, in any script, are one page.
+TEST(FolderRoutines, PageFileNamesFitAFileSystem) {
+  std::string cjk;
+  for (int i = 0; i < 60; ++i) cjk += "u5c0f";  // 60 CJK characters as class file names write them
+  const std::string a = PageFileName(cjk + "a");
+  const std::string b = PageFileName(cjk + "b");
+  EXPECT_LE(a.size() + 4, 255u);
+  EXPECT_EQ(a.size(), kMaxPageNameBytes);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.substr(0, 20), cjk.substr(0, 20));
+  EXPECT_EQ(PageFileName("h21"), "h21");
+  const std::string accented(200, 'x');
+  const std::string cut = PageFileName(accented + std::string(30, '\xC3') + "\xA9");
+  EXPECT_LE(cut.size(), kMaxPageNameBytes);
+}
+
+TEST(ExportAllClasses, PageNamesThatDifferOnlyInCaseOfAnyScriptShareAPage) {
+  auto system = LoadSpringCup();
+  // Two classes whose page names, with their blanks taken out, differ only in the case of É.
+  system->NewClass("ÉliteA");
+  system->NewClass("élite A");
+  TempFolder temp;
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  const auto failures = ExportAllClasses(*system, temp.Path(), options);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].What, ExportFailure::Kind::PageName);
+  EXPECT_EQ(failures[0].ClassName, "élite A");
+}
+
 TEST(FolderRoutines, FolderExists) {
   TempFolder temp;
   temp.Write("file", "x");
