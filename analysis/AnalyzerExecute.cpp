@@ -440,6 +440,9 @@ void clsVeskAnalyzerImpl::EstimateMistakes(size_t r, int32_t legs) {
       const TimeValue upper = upperLap[l];
       if (upper != 0) relative = ToSingle(lap / upper, "relative lap time");
     } else if (lap > 0 && a.legs_[l].totalLapTo != 0) {
+      // A span taken in at intake may end beyond the set when the host lowered its control count
+      // since: those legs have no average to read.
+      if (a.legs_[l].totalLapTo > legs) general.CheckedLeg(a.legs_[l].totalLapTo);
       TimeValue upper = 0;
       for (int32_t k = a.legs_[l].totalLapFrom; k <= a.legs_[l].totalLapTo; ++k) {
         upper = CheckedNumber(upper + upperLap[k], "upper-lap sum");

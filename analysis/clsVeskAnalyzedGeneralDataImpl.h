@@ -32,11 +32,15 @@ class clsVeskAnalyzedGeneralDataImpl final : public clsVeskAnalyzedGeneralData {
   std::weak_ptr<clsVeskAnalyzer> analyzer_;
   int32_t legCount_ = 0;
   // (leg count + 1) x (kUpperLapRanks + 1), row by leg.
-  std::vector<std::shared_ptr<clsVeskAnalyzedRunnerData>> upperLapObjects_;
-  std::vector<TimeValue> upperLapAverage_;
+  // Sized for leg 0 from the start, so that the values of a set never executed answer leg 0 (with
+  // nothing) as the checked index promises, rather than read an empty array.
+  std::vector<std::shared_ptr<clsVeskAnalyzedRunnerData>> upperLapObjects_ =
+      std::vector<std::shared_ptr<clsVeskAnalyzedRunnerData>>(
+          clsVeskAnalyzedGeneralData::kUpperLapRanks + 1);
+  std::vector<TimeValue> upperLapAverage_ = std::vector<TimeValue>(1);
   TimeValue upperLapTotal_ = 0;
-  std::vector<float> legLength_;
-  std::vector<float> legDifficulty_;
+  std::vector<float> legLength_ = std::vector<float>(1);
+  std::vector<float> legDifficulty_ = std::vector<float>(1);
 };
 
 // New per-leg values of Analyzer, which they refer to without keeping it alive.

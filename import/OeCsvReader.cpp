@@ -253,10 +253,73 @@ std::string_view FirstLine(std::string_view text) {
 
 }  // namespace
 
-std::string DecodeCsvText(std::string_view bytes) {
+namespace {
+
+// The length of the well-formed UTF-8 sequence of more than one byte at text[at]; 0 for none.
+size_t MultiByteSequence(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) {
+    return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
+  };
+  const unsigned char lead = byte(0);
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string DecodeCsvText(std::string_view bytes, size_t* Replaced) {
+  if (Replaced) *Replaced = 0;
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   if (IsWellFormedUtf8(bytes)) return std::string(bytes);
-  return Windows1252ToUtf8(bytes);
+  // Which it is, by the whole file: more well-formed sequences of UTF-8 than bytes that are none
+  // is a UTF-8 file with a few bad bytes; else it was written in Windows-1252, where letters
+  // beyond ASCII are single bytes that seldom form UTF-8 by chance.
+  size_t wellFormed = 0, invalid = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+    } else if (const size_t length = MultiByteSequence(bytes, i)) {
+      ++wellFormed;
+      i += length;
+    } else {
+      ++invalid;
+      ++i;
+    }
+  }
+  if (wellFormed <= invalid) return Windows1252ToUtf8(bytes);
+  std::string text;
+  text.reserve(bytes.size() + 2 * invalid);
+  for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      text += bytes[i++];
+    } else if (const size_t length = MultiByteSequence(bytes, i)) {
+      text.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      text += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
+      ++i;
+    }
+  }
+  if (Replaced) *Replaced = invalid;
+  return text;
 }
 
 bool HasOeCsvHeader(std::string_view text) {

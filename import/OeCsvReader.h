@@ -14,6 +14,7 @@
 // it does not reach. The cost is linear in the size of the text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,10 @@
 
 namespace vesk {
 
-// The file's bytes as UTF-8: UTF-8 with or without a byte order mark as it stands, anything else
-// read as Windows-1252.
-std::string DecodeCsvText(std::string_view bytes);
+// The file's bytes as UTF-8: UTF-8 with or without a byte order mark as it stands; a file with
+// more well-formed UTF-8 sequences than bytes that are none is UTF-8 whose bad bytes become U+FFFD
+// (Replaced, when given, gets how many); anything else is read as Windows-1252.
+std::string DecodeCsvText(std::string_view bytes, size_t* Replaced = nullptr);
 
 // True when the beginning of a file (its first 64 KiB, in any encoding) is an OE/OS export: its
 // first line has control columns, or is a header of placeholder names ("Column1;Column2;...")

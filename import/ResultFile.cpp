@@ -60,12 +60,14 @@ ImportedEvent ReadXmlResultList(const std::string& fileName, const std::string& 
                                        : ReadIofXml2(parsed.Root(), race, progress);
 }
 
-// The text of a file read as a whole: UTF-8 as it stands, anything else as Windows-1252.
-std::string DecodedText(const std::string& fileName, const std::string& fileData) {
+// The text of a file read as a whole: UTF-8 as it stands, anything else as Windows-1252, the
+// bytes of a UTF-8 file that are none replaced (Replaced says how many).
+std::string DecodedText(const std::string& fileName, const std::string& fileData,
+                        size_t& replaced) {
   std::string bytes = fileData;
   std::string error;
   if (fileData.empty() && !ReadWholeFile(fileName, bytes, error)) throw ImportError(error);
-  return DecodeCsvText(bytes);
+  return DecodeCsvText(bytes, &replaced);
 }
 
 }  // namespace
@@ -105,12 +107,20 @@ bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const st
   ImportedEvent event;
   std::vector<MappedClass> mapped;
   try {
+    size_t replaced = 0;
     if (LapFileType == VESK_FILETYPE_OECSV) {
-      event = ReadOeCsv(DecodedText(FileName, FileData), Progress);
+      event = ReadOeCsv(DecodedText(FileName, FileData, replaced), Progress);
     } else if (LapFileType == VESK_FILETYPE_SIHTML) {
-      event = ReadSiHtml(DecodedText(FileName, FileData), Progress);
+      event = ReadSiHtml(DecodedText(FileName, FileData, replaced), Progress);
     } else {
       event = ReadXmlResultList(FileName, FileData, LapFileType, Race, Progress);
+    }
+    if (replaced > 0) {
+      event.Warnings.insert(
+          event.Warnings.begin(),
+          {0, "", "",
+           "the text is UTF-8 but for " + std::to_string(replaced) +
+               (replaced == 1 ? " byte" : " bytes") + " that are none: each read as U+FFFD"});
     }
     FitRunnersToCourses(event);
     mapped = MapRunners(event);

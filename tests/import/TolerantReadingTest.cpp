@@ -11,6 +11,7 @@
 #include "import/CourseFitting.h"
 #include "import/DurationText.h"
 #include "import/ImportTestUtil.h"
+#include "import/OeCsvReader.h"
 
 namespace vesk {
 namespace {
@@ -41,6 +42,28 @@ TEST(DurationText, TimesAreReadInWholeTenthsAndRoundedHalvesUp) {
   EXPECT_EQ(ReadClockSeconds("2011-07-30T10:00:00.5+01:00"), 36001);
   EXPECT_EQ(ReadClockSeconds("23:59:59.7Z"), 86399);
   EXPECT_EQ(ReadClockSeconds("25:00:00"), std::nullopt);
+}
+
+// How a text file's encoding is told, by the whole file: UTF-8 with a few bad bytes stays UTF-8,
+// the bad bytes replaced and counted; a Windows-1252 file is read as one.
+TEST(TextDecoding, AFewBadBytesInUtf8ReplacedWindows1252ReadAsItIs) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+    size_t replaced;
+  } cases[] = {
+      {"UTF-8", "J\xC3\xB6rg;G\xC3\xA4vle", "J\xC3\xB6rg;G\xC3\xA4vle", 0},
+      {"UTF-8 with one bad byte", "J\xC3\xB6rg;G\xC3\xA4vle;\xE9t\xC3\xA9",
+       "J\xC3\xB6rg;G\xC3\xA4vle;\xEF\xBF\xBDt\xC3\xA9", 1},
+      {"Windows-1252", "J\xF6rg;G\xE4vle", "J\xC3\xB6rg;G\xC3\xA4vle", 0},
+      {"a byte order mark", "\xEF\xBB\xBFx", "x", 0},
+  };
+  for (const Case& c : cases) {
+    size_t replaced = 99;
+    EXPECT_EQ(DecodeCsvText(c.bytes, &replaced), c.text) << c.what;
+    EXPECT_EQ(replaced, c.replaced) << c.what;
+  }
 }
 
 TEST(CourseFitting, PunchesAreFittedToTheCourseInOrderByCode) {
