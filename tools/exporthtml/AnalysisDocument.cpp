@@ -191,7 +191,7 @@ AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
   }
 }
 
-XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last) const {
+XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnly) const {
   const clsVeskSystem& System = system_;
   const clsVeskAnalyzer& Analyzer = analyzer_;
   XmlBuilder doc("each-analyzed-data");
@@ -232,7 +232,7 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last) const {
     }
   }
   // Then every leg's figures over all the runners: the time lost on average and the best lap.
-  for (size_t j = 0; j < legs_.size(); ++j) {
+  for (size_t j = 0; j < legs_.size() && !RowsOnly; ++j) {
     xmlNode* leg = doc.AppendElement(root, "leg");
     doc.SetAttribute(leg, "index", Decimal(static_cast<int32_t>(j + 1)));
     doc.SetAttribute(leg, "average-miss", std::to_string(legs_[j].averageMiss));

@@ -38,8 +38,10 @@ class AnalysisDocumentParts {
   AnalysisDocumentParts(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer);
 
   // The document with the runners First..Last of the analyzer (none when Last < First). Texts are
-  // set as attribute values; the serialiser escapes them. Throws std::bad_alloc only.
-  XmlDocPtr Build(int32_t First, int32_t Last) const;
+  // set as attribute values; the serialiser escapes them. Throws std::bad_alloc only. A document
+  // for rows only (the pieces of a page) leaves out the leg elements, which only the frame of the
+  // page shows: a piece carries what its rows need, however many runners tie for a best lap.
+  XmlDocPtr Build(int32_t First, int32_t Last, bool RowsOnly = false) const;
 
   // The result of the first runner whose result is a time, the winner the page measures from;
   // none when no runner has one.

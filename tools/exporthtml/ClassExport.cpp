@@ -176,7 +176,7 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
     XsltParameters parameters{{"part", "rows"}, {"first", std::to_string(first)}};
     if (const auto& winner = parts->WinnerResult())
       parameters.emplace_back("winner-result", *winner);
-    XmlDocPtr piece = parts->Build(first, std::min(first + perPiece - 1, runners));
+    XmlDocPtr piece = parts->Build(first, std::min(first + perPiece - 1, runners), true);
     pending.Rows.push_back(
         SubmitInSlot(Pool, slots, std::move(piece),
                      [style, parameters = std::move(parameters)](const xmlDoc* document) {

@@ -557,6 +557,16 @@ TEST(ExportAllClasses, APageMadeInPiecesIsThePageOfTheWholeDocument) {
     EXPECT_EQ(ReadText(temp.Path("d21.htm")), whole[1]) << perPiece;
     EXPECT_EQ(ReadText(temp.Path("open.htm")), whole[2]) << perPiece;
   }
+  // A piece carries its rows and no leg figures, which only the frame shows: however many runners
+  // tie for a best lap, a piece stays the size of its rows.
+  analyzer->Clear();
+  analyzer->AddClass(3);
+  analyzer->Execute();
+  const AnalysisDocumentParts parts(*system, *analyzer);
+  const XmlDocPtr piece = parts.Build(1, 4, true);
+  const std::string text = XmlDocumentText(piece.get());
+  EXPECT_EQ(text.find("<leg "), std::string::npos);
+  EXPECT_NE(XmlDocumentText(parts.Build(1, 4).get()).find("<leg "), std::string::npos);
 }
 
 // A style sheet that knows nothing of pieces makes its page from the whole document; one that
