@@ -153,10 +153,10 @@ void FitRunnersToCourses(ImportedEvent& Event) {
     }
     const std::vector<std::vector<std::string>> variants = VariantsOf(read);
     if (!variants.empty()) {
-      Event.Warnings.push_back({0, read.Name, "",
-                                "forked: " + std::to_string(variants.size()) +
-                                    " variants, compared at the " +
-                                    Count(course.size(), "common control", "common controls")});
+      read.ComparisonNote = "forked: " + std::to_string(variants.size()) +
+                            " variants, compared at the " +
+                            Count(course.size(), "common control", "common controls");
+      Event.Warnings.push_back({0, read.Name, "", read.ComparisonNote});
     }
     for (ImportedRunner& runner : read.Runners) {
       if (runner.Splits.empty()) continue;

@@ -193,6 +193,7 @@ void MoveIntoSystem(const ImportedEvent& Event, const std::vector<MappedClass>& 
     if (!known) {
       record->Length = imported.Length;
       record->Climb = imported.Climb;
+      record->ComparisonNote = imported.ComparisonNote;
       record->ControlCount = static_cast<int32_t>(codes.size());
       if (!codes.empty()) {
         std::vector<int32_t> controls;

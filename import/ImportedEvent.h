@@ -56,6 +56,7 @@ struct ImportedClass {
   // A leg of a relay: its runners may run forked variants of the leg, which are compared at the
   // controls every variant has.
   bool RelayLeg = false;
+  std::string ComparisonNote;  // how the legs were compared, when not all runners ran alike
   std::vector<ImportedRunner> Runners;
 };
 

@@ -32,6 +32,10 @@ class VESK_EXPORT clsVeskClassData {
   int32_t Length = 0;        // metres
   int32_t Climb = 0;         // metres
   int32_t CutOffRank = 0;    // rank limit, copied into analyses and result sets of the class
+  // How the legs of an imported class were compared when its runners did not all run alike
+  // ("forked: 3 variants, compared at the 12 common controls"); empty otherwise. Not kept in the
+  // lap data file, whose laps already are the compared ones.
+  std::string ComparisonNote;
 
   const std::string& ClassName() const;
   // "length 4500m climb 120m" in the user's language; empty when Length is 0.

@@ -263,6 +263,8 @@ TEST_F(TolerantLoad, ForkedLegsAreComparedAtTheCommonControls) {
            teams + "</ClassResult></ResultList>\n"))
       << system_->ErrorComment();
   EXPECT_EQ(system_->ClassData("R-1")->ControlCount, 2);
+  EXPECT_EQ(system_->ClassData("R-1")->ComparisonNote,
+            "forked: 2 variants, compared at the 2 common controls");
   EXPECT_EQ(LapsText(*RunnerNamed(*system_, "R-1", "R2")), "0:01:41 0:03:20 0:01:40");
   EXPECT_EQ(
       Warnings(),

@@ -192,6 +192,9 @@
               <xsl:call-template name="text"><xsl:with-param name="k" select="'runners'"/></xsl:call-template>
             </span>
           </p>
+          <xsl:if test="string(@comparison-note)">
+            <p class="comparison-note"><xsl:value-of select="@comparison-note"/></p>
+          </xsl:if>
         </header>
         <xsl:call-template name="class-list"/>
         <main>

@@ -212,6 +212,10 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
   doc.SetAttribute(root, "language", IsJapaneseUser() ? "ja" : "en");
 
   doc.SetAttribute(root, "index-page", kIndexPageName);
+  const auto analysed = System.ClassData(Analyzer.DataSetName());
+  if (analysed && !analysed->ComparisonNote.empty()) {
+    doc.SetAttribute(root, "comparison-note", analysed->ComparisonNote);
+  }
   for (int32_t i = 1; i <= System.ClassCount() && System.ClassCount() <= kMaxListedClasses; ++i) {
     const auto cls = System.ClassData(i);
     if (!cls) continue;

@@ -4,14 +4,15 @@
 // the event's front door that lists them), and one runner element with a lap element per leg for
 // every analysed runner.
 // Beyond those fixed parts, which keep their order: the root's language attribute ("ja" or "en",
-// the user's language); after a runner's attributes its result-seconds, and after a lap's its
-// miss-seconds, lap-seconds and split-seconds: the whole seconds of result, miss-time, lap-time
-// and split-time, each only where that text is a time (none for "-", ">", "X", "DNF" and the
-// like), so that the style sheet and the page's script reckon with numbers and never parse a
-// time text; after the runners one control element (index, code) per control when the class's
-// course is known, and then one leg element per leg (index, average-miss: the seconds lost by the
-// runners who lost some over every runner with a miss figure, rounded) holding a best element
-// (runner-name, lap-time) for every runner whose lap ranks first on the leg.
+// the user's language), index-page, and comparison-note (how the legs of a forked relay leg were
+// compared, when the class has such a note); after a runner's attributes its result-seconds, and
+// after a lap's its miss-seconds, lap-seconds and split-seconds: the whole seconds of result,
+// miss-time, lap-time and split-time, each only where that text is a time (none for "-", ">", "X",
+// "DNF" and the like), so that the style sheet and the page's script reckon with numbers and never
+// parse a time text; after the runners one control element (index, code) per control when the
+// class's course is known, and then one leg element per leg (index, average-miss: the seconds lost
+// by the runners who lost some over every runner with a miss figure, rounded) holding a best
+// element (runner-name, lap-time) for every runner whose lap ranks first on the leg.
 #pragma once
 
 #include <vesk/clsVeskAnalyzer.h>

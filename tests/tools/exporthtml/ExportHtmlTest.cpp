@@ -1128,6 +1128,19 @@ TEST(Headless, EveryRealResultFileExportsWithNoFailedClass) {
   EXPECT_GE(files, 8);
 }
 
+// The page of a forked relay leg says how its legs were compared.
+TEST(Headless, AForkedLegSaysHowItWasCompared) {
+  TempFolder temp;
+  const ProgramRun run =
+      RunProgram({std::string(VESK_IMPORT_DATA) + "/ResultList2.xml", temp.Path("out")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadText(temp.Path("out/open-1.htm"))
+                .find("<p class=\"comparison-note\">forked: 2 variants, compared at the 1 common "
+                      "control</p>"),
+            std::string::npos);
+  EXPECT_EQ(ReadText(temp.Path("out/open-2.htm")).find("comparison-note"), std::string::npos);
+}
+
 TEST(Headless, MaxOutputBoundsTheExport) {
   TempFolder temp;
   const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
