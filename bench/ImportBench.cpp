@@ -62,8 +62,8 @@ std::string OneNameCsv(int classes, int runnersPerClass, bool distinctSequences)
   return text;
 }
 
-void ImportManyClassesOnCoursesOfTheirOwn(benchmark::State& state) {
-  const std::string text = OneNameCsv(static_cast<int>(state.range(0)), 1, false);
+// Imports text once per iteration, with the benchmark's argument as its size.
+void ImportText(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     auto system = vesk::clsVeskSystem::Create();
     if (!system->FileControl()->LoadLapFile("many.csv", vesk::VESK_FILETYPE_OECSV,
@@ -73,6 +73,10 @@ void ImportManyClassesOnCoursesOfTheirOwn(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
+
+void ImportManyClassesOnCoursesOfTheirOwn(benchmark::State& state) {
+  ImportText(state, OneNameCsv(static_cast<int>(state.range(0)), 1, false));
+}
 BENCHMARK(ImportManyClassesOnCoursesOfTheirOwn)
     ->Arg(5000)
     ->Arg(20000)
@@ -80,15 +84,7 @@ BENCHMARK(ImportManyClassesOnCoursesOfTheirOwn)
     ->Complexity();
 
 void ImportManySequencesInOneClass(benchmark::State& state) {
-  const std::string text = OneNameCsv(1, static_cast<int>(state.range(0)), true);
-  for (auto _ : state) {
-    auto system = vesk::clsVeskSystem::Create();
-    if (!system->FileControl()->LoadLapFile("many.csv", vesk::VESK_FILETYPE_OECSV,
-                                            vesk::VESK_LOADMODE_NORMAL, text)) {
-      state.SkipWithError("import failed");
-    }
-  }
-  state.SetComplexityN(state.range(0));
+  ImportText(state, OneNameCsv(1, static_cast<int>(state.range(0)), true));
 }
 BENCHMARK(ImportManySequencesInOneClass)
     ->Arg(25000)
