@@ -2,9 +2,11 @@
 // out in short texts that assertions compare.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <vesk/VeskSystem.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -56,6 +58,22 @@ inline std::string RunnerText(const clsVeskRunnerData& runner) {
   return runner.Rank + "|" + runner.Result() + "|" + runner.ClubName + "|" +
          std::to_string(runner.StartNumber) + "|" + std::to_string(runner.Ecard) + "|" +
          runner.Sex + "|" + runner.StartTimeToString();
+}
+
+// A runner of a class as the import must give it: RunnerText and LapsText.
+struct RunnerCase {
+  const char* className;
+  const char* name;
+  const char* runner;  // RunnerText: rank|result|club|bib|ecard|sex|start
+  const char* laps;
+};
+
+inline void ExpectRunners(const clsVeskSystem& system, std::initializer_list<RunnerCase> cases) {
+  for (const RunnerCase& c : cases) {
+    const auto runner = RunnerNamed(system, c.className, c.name);
+    EXPECT_EQ(RunnerText(*runner), c.runner) << c.name;
+    EXPECT_EQ(LapsText(*runner), c.laps) << c.name;
+  }
 }
 
 }  // namespace vesk

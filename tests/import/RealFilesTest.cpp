@@ -7,21 +7,6 @@
 namespace vesk {
 namespace {
 
-struct RunnerCase {
-  const char* className;
-  const char* name;
-  const char* runner;  // RunnerText: rank|result|club|bib|ecard|sex|start
-  const char* laps;
-};
-
-void ExpectRunners(const clsVeskSystem& system, std::initializer_list<RunnerCase> cases) {
-  for (const RunnerCase& c : cases) {
-    const auto runner = RunnerNamed(system, c.className, c.name);
-    EXPECT_EQ(RunnerText(*runner), c.runner) << c.name;
-    EXPECT_EQ(LapsText(*runner), c.laps) << c.name;
-  }
-}
-
 // Course numbers of the classes, in class order: "1 1 2 2".
 std::string CourseNumbers(const clsVeskSystem& system) {
   std::string text;

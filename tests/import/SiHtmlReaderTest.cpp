@@ -23,21 +23,6 @@ std::string FileText(const std::string& path) {
   return bytes.str();
 }
 
-struct RunnerCase {
-  const char* className;
-  const char* name;
-  const char* runner;  // RunnerText: rank|result|club|bib|ecard|sex|start
-  const char* laps;
-};
-
-void ExpectRunners(const clsVeskSystem& system, std::initializer_list<RunnerCase> cases) {
-  for (const RunnerCase& c : cases) {
-    const auto runner = RunnerNamed(system, c.className, c.name);
-    EXPECT_EQ(RunnerText(*runner), c.runner) << c.name;
-    EXPECT_EQ(LapsText(*runner), c.laps) << c.name;
-  }
-}
-
 std::shared_ptr<clsVeskSystem> LoadedText(const std::string& text,
                                           std::vector<std::string>* warnings = nullptr) {
   auto system = clsVeskSystem::Create();
