@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
 #include "bench/GeneratedEvent.h"
+#include "import/IofXml3Writer.h"
 
 namespace {
 
@@ -109,5 +111,72 @@ void BM_LoadLapFile(benchmark::State& state) {
   state.counters["peak_per_file_size"] = file > 0 ? growth / file : 0;
 }
 BENCHMARK(BM_LoadLapFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Every kind of file the system reads, each load measured in a process of its own: the lap data
+// file, the same with a document type declaration that declares nothing, the same event as an IOF
+// XML 3.0 result list, and the largest real OE CSV export at hand twenty times over (40,340
+// runners). Each should peak at about twice its file or less.
+std::string FileOfKind(int kind) {
+  const std::string& lapFile = EventFile();
+  switch (kind) {
+    case 1: {
+      std::ifstream in(lapFile, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      const size_t prolog = text.find("?>") + 2;
+      const std::string path = "/tmp/vesk_bench_doctype.tvx";
+      std::ofstream(path, std::ios::binary)
+          << text.substr(0, prolog) << "\n<!DOCTYPE tolvaro>" << text.substr(prolog);
+      return path;
+    }
+    case 2: {
+      const std::string path = "/tmp/vesk_bench_event.xml";
+      const auto system = vesk::clsVeskSystem::Create();
+      std::string error;
+      if (!system->FileControl()->LoadLapFile(lapFile) ||
+          !vesk::SaveIofXml3File(*system, path, error)) {
+        return std::string();
+      }
+      return path;
+    }
+    case 3: {
+      std::ifstream in(std::string(VESK_IMPORT_DATA) + "/oe-csv_semicolon_boc2003_2017runners.csv",
+                       std::ios::binary);
+      std::string header, rows, line;
+      std::getline(in, header);
+      while (std::getline(in, line)) rows += line + "\n";
+      const std::string path = "/tmp/vesk_bench_event.csv";
+      std::ofstream out(path, std::ios::binary);
+      out << header << "\n";
+      for (int i = 0; i < 20; ++i) out << rows;
+      return path;
+    }
+    default:
+      return lapFile;
+  }
+}
+
+void BM_LoadPeakByKind(benchmark::State& state) {
+  const std::string path = FileOfKind(static_cast<int>(state.range(0)));
+  if (path.empty()) {
+    state.SkipWithError("could not write the file");
+    return;
+  }
+  for (auto _ : state) {
+    const auto system = vesk::clsVeskSystem::Create();
+    if (!system->FileControl()->LoadLapFile(path)) state.SkipWithError("load failed");
+  }
+  const double file = FileMegabytes(path);
+  const double growth = LoadPeakGrowthMegabytes(path);
+  state.counters["file_MB"] = file;
+  state.counters["peak_growth_MB"] = growth;
+  state.counters["peak_per_file_size"] = file > 0 ? growth / file : 0;
+}
+BENCHMARK(BM_LoadPeakByKind)
+    ->ArgName("tvx_doctype_iof3_csv")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace

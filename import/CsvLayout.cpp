@@ -21,8 +21,6 @@ struct HeaderCell {
 constexpr size_t kMaxNumberDigits = 4;
 // The widest control group read; the layouts have two or four columns.
 constexpr size_t kMaxGroupWidth = 6;
-// How many rows are looked at to tell which column of a group holds the punch times.
-constexpr size_t kRowsForRoles = 200;
 
 std::vector<HeaderCell> HeaderCellsOf(const CsvRow& header) {
   std::vector<HeaderCell> cells;
@@ -136,7 +134,7 @@ std::pair<size_t, size_t> CodeAndPunchOf(const std::vector<HeaderCell>& cells, c
   if (code && punch && *code != *punch) return {*code, *punch};
   if (!punch) {
     std::vector<size_t> times(group.Width, 0);
-    for (size_t r = 1; r < rows.size() && r <= kRowsForRoles; ++r) {
+    for (size_t r = 1; r < rows.size() && r <= kCsvRowsForLayout; ++r) {
       for (size_t m = 0; m < group.Width; ++m) {
         const size_t column = group.Start + m;
         if (column < rows[r].Fields.size() && IsTimeCell(rows[r].Fields[column])) ++times[m];

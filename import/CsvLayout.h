@@ -52,8 +52,13 @@ std::optional<ControlShape> ControlShapeOf(const CsvRow& Row);
 // header of an OE/OS export.
 bool IsOeCsvHeader(const CsvRow& Header, const CsvRow* FirstData);
 
-// The layout of Rows, the header first. Throws ImportError naming line 1 when the first line is no
-// header (one field, or runner data) or neither the words nor a known layout give a class column.
+// The data rows after the header that tell the roles of a group's columns by their contents.
+inline constexpr size_t kCsvRowsForLayout = 200;
+
+// The layout of Rows, the header first: all the layout looks at is the header, the first
+// kCsvRowsForLayout rows after it and the first row with controls. Throws ImportError naming line 1
+// when the first line is no header (one field, or runner data) or neither the words nor a known
+// layout give a class column.
 CsvLayout CsvLayoutOf(const std::vector<CsvRow>& Rows);
 
 }  // namespace vesk

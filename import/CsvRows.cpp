@@ -1,5 +1,7 @@
 #include "import/CsvRows.h"
 
+#include <vesk/clsVeskCourseData.h>
+
 #include "import/ImportedEvent.h"
 
 namespace vesk {
@@ -19,66 +21,95 @@ char CsvSeparatorOf(std::string_view Line) {
   return ';';
 }
 
+CsvRowSplitter::CsvRowSplitter(char Separator, RowHandler Handler)
+    : separator_(Separator), handler_(std::move(Handler)) {
+  row_.Line = 1;
+}
+
+void CsvRowSplitter::Feed(std::string_view Piece) {
+  for (const char c : Piece) Take(c);
+}
+
+void CsvRowSplitter::Take(char c) {
+  switch (state_) {
+    case State::kQuoted:
+      // Everything up to the closing quote, "" standing for one quote.
+      if (c == '"') {
+        state_ = State::kQuoteInQuoted;
+      } else {
+        if (c == '\n') ++line_;
+        field_ += c;
+      }
+      return;
+    case State::kQuoteInQuoted:
+      if (c == '"') {
+        field_ += '"';
+        state_ = State::kQuoted;
+        return;
+      }
+      state_ = State::kField;
+      break;
+    case State::kAfterReturn:
+      state_ = State::kField;
+      if (c == '\n') return;  // "\r\n" ends one line
+      break;
+    case State::kField:
+      break;
+  }
+  if (c == separator_) {
+    EndField();
+    rowHasText_ = true;
+  } else if (c == '"' && fieldBlank_) {
+    quoteOpened_ = line_;
+    field_.clear();
+    fieldBlank_ = false;
+    rowHasText_ = true;
+    state_ = State::kQuoted;
+  } else if (c == '\n' || c == '\r') {
+    EndRow();
+    row_.Line = ++line_;
+    if (c == '\r') state_ = State::kAfterReturn;
+  } else {
+    if (c != ' ' && c != '\t') {
+      rowHasText_ = true;
+      fieldBlank_ = false;
+    }
+    field_ += c;
+  }
+}
+
+void CsvRowSplitter::EndField() {
+  if (row_.Fields.size() >= kMaxCsvFields) {
+    throw ImportError("line " + std::to_string(row_.Line) + ": a row of more than " +
+                      std::to_string(kMaxCsvFields) +
+                      " fields, more than any runner's controls (at most " +
+                      std::to_string(clsVeskCourseData::kMaxControlCount) + ") need");
+  }
+  row_.Fields.push_back(std::move(field_));
+  field_.clear();
+  fieldBlank_ = true;
+}
+
+void CsvRowSplitter::EndRow() {
+  EndField();
+  if (rowHasText_) handler_(row_);
+  row_ = CsvRow();
+  rowHasText_ = false;
+}
+
+void CsvRowSplitter::Finish() {
+  if (state_ == State::kQuoted) {
+    throw ImportError("line " + std::to_string(quoteOpened_) + ": a quoted field is not closed");
+  }
+  EndRow();
+  state_ = State::kField;
+}
+
 std::vector<CsvRow> SplitCsvRows(std::string_view text, char Separator) {
   std::vector<CsvRow> rows;
-  CsvRow row;
-  std::string field;
-  // Only blanks in the field so far: a quote there opens a quoted field.
-  bool fieldBlank = true;
-  long line = 1;
-  row.Line = 1;
-  bool rowHasText = false;
-  const auto endField = [&] {
-    row.Fields.push_back(std::move(field));
-    field.clear();
-    fieldBlank = true;
-  };
-  const auto endRow = [&] {
-    endField();
-    if (rowHasText) rows.push_back(std::move(row));
-    row = CsvRow();
-    rowHasText = false;
-  };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == Separator) {
-      endField();
-      rowHasText = true;
-    } else if (c == '"' && fieldBlank) {
-      // A quoted field: everything up to the closing quote, "" standing for one quote.
-      const long opened = line;
-      field.clear();
-      fieldBlank = false;
-      for (++i;; ++i) {
-        if (i >= text.size()) {
-          throw ImportError("line " + std::to_string(opened) + ": a quoted field is not closed");
-        }
-        if (text[i] == '"') {
-          if (i + 1 < text.size() && text[i + 1] == '"') {
-            field += '"';
-            ++i;
-          } else {
-            break;
-          }
-        } else {
-          if (text[i] == '\n') ++line;
-          field += text[i];
-        }
-      }
-      rowHasText = true;
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      endRow();
-      row.Line = ++line;
-    } else {
-      if (c != ' ' && c != '\t') {
-        rowHasText = true;
-        fieldBlank = false;
-      }
-      field += c;
-    }
-  }
-  endRow();
+  CsvRowSplitter splitter(Separator, [&rows](CsvRow& row) { rows.push_back(std::move(row)); });
+  splitter.Feed(text);
+  splitter.Finish();
   return rows;
 }
 

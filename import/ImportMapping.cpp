@@ -163,16 +163,19 @@ std::string RankTextOf(const ImportedRunner& Runner) {
   return std::to_string(Runner.Position);
 }
 
-std::vector<MappedClass> MapRunners(const ImportedEvent& Event) {
+std::vector<MappedClass> MapRunners(ImportedEvent& Event) {
   std::vector<MappedClass> mapped;
   mapped.reserve(Event.Classes.size());
-  for (const ImportedClass& imported : Event.Classes) {
+  for (ImportedClass& imported : Event.Classes) {
     MappedClass& one = mapped.emplace_back();
     one.Codes = ClassControlCodes(imported);
     one.Runners.reserve(imported.Runners.size());
-    for (const ImportedRunner& runner : imported.Runners) {
+    for (ImportedRunner& runner : imported.Runners) {
       one.Runners.push_back(RunnerRecord(runner, one.Codes));
+      // What the record holds now need not be held twice.
+      std::vector<ImportedSplit>().swap(runner.Splits);
     }
+    std::vector<ImportedRunner>().swap(imported.Runners);
   }
   return mapped;
 }

@@ -37,8 +37,10 @@ struct MappedClass {
 };
 
 // The runner records of every class of Event, in order. Made before the system changes, since
-// making a record is where the limits of the object model can refuse a value (VeskError).
-std::vector<MappedClass> MapRunners(const ImportedEvent& Event);
+// making a record is where the limits of the object model can refuse a value (VeskError). The
+// runners of Event are released as their records are made, so that the memory of a load holds
+// each runner about once; the classes stay for MoveIntoSystem.
+std::vector<MappedClass> MapRunners(ImportedEvent& Event);
 
 // Moves Event, whose records MapRunners made, into System: classes (a class of a name met before
 // takes the runners, as the lap data file reader does), runners through AddLapObject with

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vesk {
@@ -26,10 +27,51 @@ enum class ImportedStatus {
   NotCompeting,
 };
 
+// A control code as result files give it. A file's every punch holds one until the whole file is
+// read, so it takes half the room of a std::string: codes of up to 15 bytes ("31", "S1", "FINISH")
+// are held in place, longer ones on the heap.
+class ControlCodeText {
+ public:
+  ControlCodeText() { SetInline(0); }
+  ControlCodeText(std::string_view text);  // NOLINT: a code is written as its text
+  ControlCodeText(const std::string& text) : ControlCodeText(std::string_view(text)) {}
+  ControlCodeText(const char* text) : ControlCodeText(std::string_view(text)) {}
+  ControlCodeText(const ControlCodeText& other) : ControlCodeText(other.View()) {}
+  ControlCodeText(ControlCodeText&& other) noexcept;
+  ControlCodeText& operator=(const ControlCodeText& other);
+  ControlCodeText& operator=(ControlCodeText&& other) noexcept;
+  ~ControlCodeText();
+
+  std::string_view View() const {
+    if (IsInline()) {
+      return std::string_view(bytes_, kInline - static_cast<unsigned char>(bytes_[kInline]));
+    }
+    return std::string_view(HeapText(), HeapSize());
+  }
+  operator std::string_view() const { return View(); }          // NOLINT
+  operator std::string() const { return std::string(View()); }  // NOLINT
+  bool operator==(const ControlCodeText& other) const { return View() == other.View(); }
+
+ private:
+  static constexpr size_t kInline = 15;
+  static constexpr unsigned char kOnHeap = 0xFF;
+
+  bool IsInline() const { return static_cast<unsigned char>(bytes_[kInline]) != kOnHeap; }
+  void SetInline(size_t size) { bytes_[kInline] = static_cast<char>(kInline - size); }
+  char* HeapText() const;
+  uint32_t HeapSize() const;
+  void Release();
+
+  // A code in place is its bytes, the last byte kInline minus its size (0 for one of 15 bytes,
+  // and so the end of its text); one on the heap is the pointer, then its size, the last byte
+  // kOnHeap.
+  char bytes_[kInline + 1];
+};
+
 // One control of a runner's course with the time since the start at which it was punched, in
 // whole seconds; no time: not punched (or not recorded).
 struct ImportedSplit {
-  std::string ControlCode;
+  ControlCodeText ControlCode;
   std::optional<int32_t> Seconds;
 };
 

@@ -4,16 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "import/ImportedEvent.h"
 #include "import/IofXmlElements.h"
-#include "platform/Xml.h"
 
 namespace vesk {
 
-// Reads the document under root. Race selects the day of a result list of several days (the Nth
+// Reads the list at FileName, or the text FileData when that is not empty, record by record (see
+// XmlRecord.h). Race selects the day of a result list of several days (the Nth
 // RaceResult of each competitor); 0 takes the first, and a race the list does not hold is refused
 // (ImportError). Values that cannot be read cost that value, with a warning in the event.
-ImportedEvent ReadIofXml2(const XmlNode& root, int32_t Race, const ImportProgress& Progress);
+ImportedEvent ReadIofXml2(const std::string& FileName, const std::string& FileData, int32_t Race,
+                          const ImportProgress& Progress);
 
 }  // namespace vesk

@@ -4,17 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "import/ImportedEvent.h"
 #include "import/IofXmlElements.h"
-#include "platform/Xml.h"
 
 namespace vesk {
 
 inline constexpr std::string_view kIof3Namespace = "http://www.orienteering.org/datastandard/3.0";
 
-// Reads the document under root. Race selects the race of an event of several races (its
-// RaceNumber); 0 takes the first. Throws ImportError naming the line of the first fault.
-ImportedEvent ReadIofXml3(const XmlNode& root, int32_t Race, const ImportProgress& Progress);
+// Reads the list at FileName, or the text FileData when that is not empty, record by record (see
+// XmlRecord.h), so that the memory of the read stays near that of what it keeps. Race selects the
+// race of an event of several races (its RaceNumber); 0 takes the first. Throws ImportError naming
+// the line of the first fault.
+ImportedEvent ReadIofXml3(const std::string& FileName, const std::string& FileData, int32_t Race,
+                          const ImportProgress& Progress);
 
 }  // namespace vesk

@@ -27,37 +27,71 @@ std::optional<int32_t> Digits(std::string_view text) {
 
 }  // namespace
 
-std::string LineOf(const XmlNode& node) { return "line " + std::to_string(node.Line()) + ": "; }
-
-void ReadPlace::Warn(const XmlNode& at, std::string text) const {
-  if (Warnings) Warnings->push_back({at.Line(), ClassName, RunnerName, std::move(text)});
+void StreamResultList(const std::string& FileName, const std::string& FileData,
+                      XmlRecordReader& Reader, const ImportProgress& Progress) {
+  std::string error;
+  const bool read = FileData.empty() ? StreamXmlFile(FileName, Reader, error, Progress)
+                                     : StreamXmlText(FileData, Reader, error, Progress);
+  if (!read) throw ImportError(error);
 }
 
-std::optional<XmlNode> ChildElement(const XmlNode& parent, std::string_view name) {
-  for (const XmlNode& child : parent.Children()) {
-    if (child.IsElement() && child.LocalName() == name) return child;
+std::string LineOf(long Line) { return "line " + std::to_string(Line) + ": "; }
+
+void ReadPlace::Warn(long Line, std::string text) const {
+  if (Warnings) Warnings->push_back({Line, ClassName, RunnerName, std::move(text)});
+}
+
+void ClassResultRead::Start(long AtLine, size_t AtNumber, const ImportedEvent& Event) {
+  Class = ImportedClass();
+  Legs.clear();
+  Line = AtLine;
+  Number = AtNumber;
+  FirstWarning = Event.Warnings.size();
+}
+
+void ClassResultRead::Finish(ImportedEvent& Event) {
+  if (Class.Name.empty()) {
+    Class.Name = "Class " + std::to_string(Number);
+    for (size_t i = FirstWarning; i < Event.Warnings.size(); ++i) {
+      Event.Warnings[i].ClassName.insert(0, Class.Name);
+    }
+    ReadPlace{&Event.Warnings, Class.Name, ""}.Warn(
+        Line, "a class without a name: named \"" + Class.Name + "\"");
   }
-  return std::nullopt;
+  if (Legs.empty() || !Class.Runners.empty()) Event.Classes.push_back(std::move(Class));
+  for (auto& [leg, legClass] : Legs) {
+    legClass.Name.insert(0, Class.Name);
+    Event.Classes.push_back(std::move(legClass));
+  }
+  Legs.clear();
 }
 
-std::vector<XmlNode> ChildElements(const XmlNode& parent, std::string_view name) {
-  std::vector<XmlNode> out;
-  for (const XmlNode& child : parent.Children()) {
-    if (child.IsElement() && child.LocalName() == name) out.push_back(child);
+const XmlElement* ChildElement(const XmlElement& parent, std::string_view name) {
+  for (const XmlElement& child : parent.Children()) {
+    if (child.LocalName() == name) return &child;
+  }
+  return nullptr;
+}
+
+std::vector<std::reference_wrapper<const XmlElement>> ChildElements(const XmlElement& parent,
+                                                                    std::string_view name) {
+  std::vector<std::reference_wrapper<const XmlElement>> out;
+  for (const XmlElement& child : parent.Children()) {
+    if (child.LocalName() == name) out.push_back(child);
   }
   return out;
 }
 
-std::string PathText(const XmlNode& parent, std::initializer_list<std::string_view> path) {
-  std::optional<XmlNode> node = parent;
+std::string PathText(const XmlElement& parent, std::initializer_list<std::string_view> path) {
+  const XmlElement* element = &parent;
   for (std::string_view name : path) {
-    node = ChildElement(*node, name);
-    if (!node) return std::string();
+    element = ChildElement(*element, name);
+    if (element == nullptr) return std::string();
   }
-  return std::string(Trimmed(node->Text()));
+  return std::string(Trimmed(element->Text()));
 }
 
-std::string PersonNameOf(const XmlNode& name) {
+std::string PersonNameOf(const XmlElement& name) {
   const std::string given = PathText(name, {"Given"});
   const std::string family = PathText(name, {"Family"});
   if (given.empty()) return family;
@@ -97,17 +131,17 @@ TimeValue DateOf(std::string_view text) {
   return serial ? EncodeContinuousDays(*serial) : 0;
 }
 
-std::optional<int32_t> DurationSecondsOf(const XmlNode& element, std::string_view What,
+std::optional<int32_t> DurationSecondsOf(const XmlElement& element, std::string_view What,
                                          const ReadPlace& Place) {
-  const std::string text = element.Text();
+  const std::string& text = element.Text();
   const DurationText read = ReadDurationText(text, true);
   if (read.kind == DurationText::Kind::Empty) return std::nullopt;
   if (read.kind == DurationText::Kind::Seconds) return read.Seconds;
-  Place.Warn(element, std::string(What) + " " + DurationFault(read, text) + ": no data");
+  Place.Warn(element.Line(), std::string(What) + " " + DurationFault(read, text) + ": no data");
   return std::nullopt;
 }
 
-ImportedStatus StatusOf(const XmlNode& element, std::string_view text, const ReadPlace& Place) {
+ImportedStatus StatusOf(const XmlElement& element, std::string_view text, const ReadPlace& Place) {
   struct Word {
     std::string_view text;
     ImportedStatus status;
@@ -135,8 +169,8 @@ ImportedStatus StatusOf(const XmlNode& element, std::string_view text, const Rea
   for (const Word& word : kWords) {
     if (word.text == text) return word.status;
   }
-  Place.Warn(element, "unknown competitor status \"" + std::string(text.substr(0, 40)) +
-                          "\": the time without a rank");
+  Place.Warn(element.Line(), "unknown competitor status \"" + std::string(text.substr(0, 40)) +
+                                 "\": the time without a rank");
   return ImportedStatus::NotCompeting;
 }
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "import/CsvLayout.h"
 #include "import/CsvRows.h"
+#include "import/DecodedText.h"
 #include "import/DurationText.h"
 #include "import/IofXmlElements.h"
 #include "platform/TextEncoding.h"
@@ -192,6 +194,8 @@ void ReadControls(const CsvRow& row, const CsvLayout& layout, const RowPlace& pl
     }
     runner.Splits.push_back({std::move(code), punch.Seconds});
   }
+  // Every runner is held until the whole file is read: without the room the vector grew into.
+  runner.Splits.shrink_to_fit();
   if (faults > kSplitWarningsPerRunner) {
     place.Warn(std::to_string(faults - kSplitWarningsPerRunner) +
                " more splits are no time or 24 hours or more: no data");
@@ -251,76 +255,40 @@ std::string_view FirstLine(std::string_view text) {
   return text.substr(0, text.find_first_of("\r\n"));
 }
 
-}  // namespace
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence of more than one byte at text[at]; 0 for none.
-size_t MultiByteSequence(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) {
-    return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
-  };
-  const unsigned char lead = byte(0);
-  size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
+// The separator of the text, from its first line (or the first megabyte of a longer one).
+char SeparatorOf(DecodedText& text) {
+  constexpr size_t kLongestHeader = 1 << 20;
+  std::string head, piece;
+  while (text.Next(piece)) {
+    head += piece;
+    const size_t start = head.find_first_not_of("\r\n");
+    if (start != std::string::npos && head.find_first_of("\r\n", start) != std::string::npos) break;
+    if (head.size() > kLongestHeader) break;
   }
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
+  text.Rewind();
+  return CsvSeparatorOf(FirstLine(head));
+}
+
+// The rows the layout is told by: the header, the first rows after it and the first row with
+// controls (CsvLayout.h).
+std::vector<CsvRow> LayoutRows(DecodedText& text, char separator) {
+  std::vector<CsvRow> rows;
+  bool shapeFound = false;
+  CsvRowSplitter splitter(separator, [&](CsvRow& row) {
+    const bool enough = rows.size() > kCsvRowsForLayout && shapeFound;
+    if (enough) return;
+    const bool shaped = !rows.empty() && !shapeFound && ControlShapeOf(row).has_value();
+    if (rows.size() <= kCsvRowsForLayout || shaped) rows.push_back(std::move(row));
+    shapeFound = shapeFound || shaped;
+  });
+  std::string piece;
+  while (!(rows.size() > kCsvRowsForLayout && shapeFound) && text.Next(piece)) splitter.Feed(piece);
+  if (!(rows.size() > kCsvRowsForLayout && shapeFound)) splitter.Finish();
+  text.Rewind();
+  return rows;
 }
 
 }  // namespace
-
-std::string DecodeCsvText(std::string_view bytes, size_t* Replaced) {
-  if (Replaced) *Replaced = 0;
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  if (IsWellFormedUtf8(bytes)) return std::string(bytes);
-  // Which it is, by the whole file: more well-formed sequences of UTF-8 than bytes that are none
-  // is a UTF-8 file with a few bad bytes; else it was written in Windows-1252, where letters
-  // beyond ASCII are single bytes that seldom form UTF-8 by chance.
-  size_t wellFormed = 0, invalid = 0;
-  for (size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-    } else if (const size_t length = MultiByteSequence(bytes, i)) {
-      ++wellFormed;
-      i += length;
-    } else {
-      ++invalid;
-      ++i;
-    }
-  }
-  if (wellFormed <= invalid) return Windows1252ToUtf8(bytes);
-  std::string text;
-  text.reserve(bytes.size() + 2 * invalid);
-  for (size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      text += bytes[i++];
-    } else if (const size_t length = MultiByteSequence(bytes, i)) {
-      text.append(bytes.substr(i, length));
-      i += length;
-    } else {
-      text += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
-      ++i;
-    }
-  }
-  if (Replaced) *Replaced = invalid;
-  return text;
-}
 
 bool HasOeCsvHeader(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -348,22 +316,22 @@ bool HasOeCsvHeader(std::string_view text) {
   return IsOeCsvHeader(headerRows.front(), dataRows.empty() ? nullptr : &dataRows.front());
 }
 
-ImportedEvent ReadOeCsv(std::string_view text, const ImportProgress& Progress) {
-  const std::vector<CsvRow> rows = SplitCsvRows(text, CsvSeparatorOf(FirstLine(text)));
-  const CsvLayout layout = CsvLayoutOf(rows);
+ImportedEvent ReadOeCsv(DecodedText& Text, const ImportProgress& Progress) {
+  const char separator = SeparatorOf(Text);
+  const CsvLayout layout = CsvLayoutOf(LayoutRows(Text, separator));
   ImportedEvent event;
   std::map<std::string, size_t> classIndex;
   int32_t reported = -1;
-  for (size_t i = 1; i < rows.size(); ++i) {
-    const CsvRow& row = rows[i];
-    if (IsBlankRow(row)) continue;
+  bool header = true;
+  CsvRowSplitter splitter(separator, [&](const CsvRow& row) {
+    if (std::exchange(header, false) || IsBlankRow(row)) return;
     RowPlace place{event.Warnings, row.Line, std::string(), std::string()};
     std::string className = Field(row, layout, CsvField::ShortClass);
     if (className.empty()) className = Field(row, layout, CsvField::LongClass);
     if (className.empty()) {
       place.RunnerName = NameOf(row, layout);
       place.Warn("no class: the row is left out");
-      continue;
+      return;
     }
     const std::string leg = Field(row, layout, CsvField::Leg);
     if (!leg.empty()) className += "-" + leg;
@@ -378,14 +346,20 @@ ImportedEvent ReadOeCsv(std::string_view text, const ImportProgress& Progress) {
       event.Classes.push_back(std::move(read));
     }
     event.Classes[it->second].Runners.push_back(RunnerOf(row, layout, place, !leg.empty()));
-    const auto percent = static_cast<int32_t>(i * 100 / rows.size());
-    if (Progress && percent != reported) {
-      Progress(percent);
-      reported = percent;
-    }
+  });
+  std::string piece;
+  while (Text.Next(piece)) {
+    splitter.Feed(piece);
+    if (Progress && Text.Percent() != reported) Progress(reported = Text.Percent());
   }
+  splitter.Finish();
   if (Progress && reported != 100) Progress(100);
   return event;
+}
+
+ImportedEvent ReadOeCsv(std::string_view Text, const ImportProgress& Progress) {
+  DecodedText text(Text);
+  return ReadOeCsv(text, Progress);
 }
 
 }  // namespace vesk

@@ -18,21 +18,20 @@
 #include <string>
 #include <string_view>
 
+#include "import/DecodedText.h"
 #include "import/ImportedEvent.h"
 
 namespace vesk {
-
-// The file's bytes as UTF-8: UTF-8 with or without a byte order mark as it stands; a file with
-// more well-formed UTF-8 sequences than bytes that are none is UTF-8 whose bad bytes become U+FFFD
-// (Replaced, when given, gets how many); anything else is read as Windows-1252.
-std::string DecodeCsvText(std::string_view bytes, size_t* Replaced = nullptr);
 
 // True when the beginning of a file (its first 64 KiB, in any encoding) is an OE/OS export: its
 // first line has control columns, or is a header of placeholder names ("Column1;Column2;...")
 // over a row that has controls. Never true for a text that begins with markup ("<").
 bool HasOeCsvHeader(std::string_view text);
 
-// Reads the decoded text. Throws ImportError naming the line of a fault of the file as a whole.
-ImportedEvent ReadOeCsv(std::string_view text, const ImportProgress& Progress);
+// Reads the text row by row: the memory of the read is that of what it keeps. Throws ImportError
+// naming the line of a fault of the file as a whole.
+ImportedEvent ReadOeCsv(DecodedText& Text, const ImportProgress& Progress);
+// The same for a text in memory, decoded as a file would be.
+ImportedEvent ReadOeCsv(std::string_view Text, const ImportProgress& Progress);
 
 }  // namespace vesk

@@ -5,13 +5,13 @@
 #include <vesk/clsVeskSystem.h>
 
 #include "import/CourseFitting.h"
+#include "import/DecodedText.h"
 #include "import/ImportMapping.h"
 #include "import/IofXml2Reader.h"
 #include "import/IofXml3Reader.h"
 #include "import/OeCsvReader.h"
 #include "import/SiHtmlReader.h"
 #include "platform/AtomicFile.h"
-#include "platform/Xml.h"
 
 namespace vesk {
 namespace {
@@ -52,18 +52,10 @@ bool IsResultListTag(std::string_view tag) {
   return name == "ResultList";
 }
 
-ImportedEvent ReadXmlResultList(const std::string& fileName, const std::string& fileData,
-                                int32_t type, int32_t race, const ImportProgress& progress) {
-  const XmlParseResult parsed = fileData.empty() ? ParseXmlFile(fileName) : ParseXmlText(fileData);
-  if (!parsed) throw ImportError(parsed.error);
-  return type == VESK_FILETYPE_IOFXML3 ? ReadIofXml3(parsed.Root(), race, progress)
-                                       : ReadIofXml2(parsed.Root(), race, progress);
-}
-
 // The text of a file read as a whole: UTF-8 as it stands, anything else as Windows-1252, the
 // bytes of a UTF-8 file that are none replaced (Replaced says how many).
-std::string DecodedText(const std::string& fileName, const std::string& fileData,
-                        size_t& replaced) {
+std::string WholeDecodedText(const std::string& fileName, const std::string& fileData,
+                             size_t& replaced) {
   std::string bytes = fileData;
   std::string error;
   if (fileData.empty() && !ReadWholeFile(fileName, bytes, error)) throw ImportError(error);
@@ -109,11 +101,15 @@ bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const st
   try {
     size_t replaced = 0;
     if (LapFileType == VESK_FILETYPE_OECSV) {
-      event = ReadOeCsv(DecodedText(FileName, FileData, replaced), Progress);
+      DecodedText text(FileName, FileData);
+      event = ReadOeCsv(text, Progress);
+      replaced = text.Replaced();
     } else if (LapFileType == VESK_FILETYPE_SIHTML) {
-      event = ReadSiHtml(DecodedText(FileName, FileData, replaced), Progress);
+      event = ReadSiHtml(WholeDecodedText(FileName, FileData, replaced), Progress);
     } else {
-      event = ReadXmlResultList(FileName, FileData, LapFileType, Race, Progress);
+      event = LapFileType == VESK_FILETYPE_IOFXML3
+                  ? ReadIofXml3(FileName, FileData, Race, Progress)
+                  : ReadIofXml2(FileName, FileData, Race, Progress);
     }
     if (replaced > 0) {
       event.Warnings.insert(

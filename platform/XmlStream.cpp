@@ -6,6 +6,7 @@
 #include <libxml/parserInternals.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <exception>
@@ -50,6 +51,7 @@ class TreeStartTag final : public XmlStartTag {
 
 void HandOn(const XmlNode& element, XmlEventHandler& handler) {
   handler.StartElement(TreeStartTag(element));
+  if (const std::string text = element.Text(); !text.empty()) handler.Characters(text);
   for (const XmlNode& child : element.Children()) {
     if (child.IsElement()) {
       HandOn(child, handler);
@@ -205,6 +207,11 @@ class SaxReader {
   }
 
   void Attach(xmlParserCtxt* ctxt) { ctxt_ = ctxt; }
+  // Progress in percent of the document's size read, told as elements end.
+  void ReportProgress(int64_t size, const std::function<void(int32_t)>* progress) {
+    size_ = size;
+    progress_ = progress;
+  }
   bool SawDocumentType() const { return sawDocumentType_; }
   bool SawRoot() const { return sawRoot_; }
   void RethrowFailure() const {
@@ -239,6 +246,15 @@ class SaxReader {
     }
   }
 
+  void TellProgress() {
+    if (progress_ == nullptr || !*progress_ || size_ <= 0) return;
+    const int64_t read = std::max<long>(0, xmlByteConsumed(ctxt_));
+    const auto percent = static_cast<int32_t>(std::min<int64_t>(100, read * 100 / size_));
+    if (percent == percent_) return;
+    percent_ = percent;
+    (*progress_)(percent);
+  }
+
   void FlushText() {
     if (textPending_ && textHasContent_) handler_.OtherNode("text", textLine_);
     textPending_ = false;
@@ -261,8 +277,14 @@ class SaxReader {
     handler_.OtherNode(kind, line);
   }
 
-  static void OnDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  // Called once the root's name and any external identifier are read, with the parser before the
+  // internal subset's "[" or the closing ">".
+  static void OnDocumentType(void* context, const xmlChar*, const xmlChar* externalId,
+                             const xmlChar* systemId) {
     SaxReader& reader = Of(context);
+    const xmlParserInput* input = reader.ctxt_->input;
+    const bool internalSubset = input == nullptr || input->cur == nullptr || *input->cur == '[';
+    if (externalId == nullptr && systemId == nullptr && !internalSubset) return;
     reader.sawDocumentType_ = true;
     xmlStopParser(reader.ctxt_);
   }
@@ -294,6 +316,7 @@ class SaxReader {
       reader.FlushText();
       reader.frames_.pop_back();
       reader.handler_.EndElement();
+      reader.TellProgress();
     });
   }
 
@@ -313,15 +336,17 @@ class SaxReader {
         const xmlChar c = text[i];
         reader.textHasContent_ = c != ' ' && c != '\t' && c != '\n' && c != '\r';
       }
+      reader.handler_.Characters(std::string_view(reinterpret_cast<const char*>(text), length));
     });
   }
 
-  static void OnCData(void* context, const xmlChar*, int) {
+  static void OnCData(void* context, const xmlChar* text, int length) {
     SaxReader& reader = Of(context);
     reader.Guard([&] {
       if (reader.frames_.empty()) return;
       reader.FlushText();
       Frame& parent = reader.frames_.back();
+      reader.handler_.Characters(std::string_view(reinterpret_cast<const char*>(text), length));
       if (parent.last == Last::kCData) return;  // one node with the section before
       const long line = reader.BorrowedLine();
       parent.last = Last::kCData;
@@ -361,6 +386,9 @@ class SaxReader {
   std::exception_ptr failure_;
   std::vector<XmlAttribute> views_;
   std::vector<std::string> decoded_;
+  int64_t size_ = 0;
+  const std::function<void(int32_t)>* progress_ = nullptr;
+  int32_t percent_ = -1;
 };
 
 enum class StreamOutcome { kRead, kFailed, kNeedsTree };
@@ -395,13 +423,15 @@ StreamOutcome Parse(xmlParserCtxt* ctxt, SaxReader& reader, const char* what, st
 
 }  // namespace
 
-bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, std::string& error) {
+bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, std::string& error,
+                   const std::function<void(int32_t)>& Progress) {
   // As for ParseXmlFile, the file is opened here and never by the parser.
   FileHandle file;
   int64_t size = 0;
   if (!OpenFileForReading(path, file, size, error)) return false;
   XmlFileInput input{file.get()};
   SaxReader reader(handler);
+  reader.ReportProgress(size, &Progress);
   xmlSAXHandler callbacks = SaxReader::Callbacks();
   XmlParserContextPtr ctxt(xmlCreateIOParserCtxt(&callbacks, nullptr, ReadXmlFileInput, nullptr,
                                                  &input, XML_CHAR_ENCODING_NONE));
@@ -419,7 +449,8 @@ bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, std::strin
   return HandOnTree(ParseXmlFile(path, file), handler, error);
 }
 
-bool StreamXmlText(std::string_view text, XmlEventHandler& handler, std::string& error) {
+bool StreamXmlText(std::string_view text, XmlEventHandler& handler, std::string& error,
+                   const std::function<void(int32_t)>& Progress) {
   if (text.size() > static_cast<size_t>(INT32_MAX)) {
     error = "the document is too large";
     return false;
@@ -430,6 +461,7 @@ bool StreamXmlText(std::string_view text, XmlEventHandler& handler, std::string&
     return false;
   }
   SaxReader reader(handler);
+  reader.ReportProgress(static_cast<int64_t>(text.size()), &Progress);
   XmlParserContextPtr ctxt(xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())));
   if (!ctxt) {
     // An empty text makes no context; the tree's parser names the fault.

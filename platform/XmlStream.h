@@ -3,16 +3,19 @@
 //
 // The safety rules are those of Xml.h: no network, no external DTD or entity, regular files only,
 // reads as the parser asks (a value beyond the parser's limits stops the read early), no parser
-// message on the error stream. A document with a document type declaration is the one exception
-// to streaming: our own files never carry one, and validating against an internal subset or
-// expanding its entities under the expansion budgets needs the tree, so such a document is parsed
-// whole by ParseXmlFile or ParseXmlText (validated against its internal subset) and its tree is
-// then handed on as the same events.
+// message on the error stream. A document type declaration with an internal subset or an external
+// identifier is the one exception to streaming: validating against the subset or expanding its
+// entities under the expansion budgets needs the tree, so such a document is parsed whole by
+// ParseXmlFile or ParseXmlText (validated against its internal subset) and its tree is then handed
+// on as the same events. A declaration that only names the root element ("<!DOCTYPE tolvaro>")
+// declares nothing and keeps the stream.
 //
 // Events come while the document is parsed, before it is known to be well formed: a handler
 // collects what it needs and acts on it only once the stream has ended with success.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +55,10 @@ class XmlEventHandler {
   // (adjacent text is one node), a comment, a CDATA section, a processing instruction or an entity
   // reference. kind names it for messages ("comment", "text", ...), line is its line.
   virtual void OtherNode(const char* kind, long line) = 0;
+  // The content of text and CDATA sections inside the root element, in pieces, references
+  // expanded, whitespace between elements included; it comes beside OtherNode, for handlers that
+  // read texts.
+  virtual void Characters(std::string_view text) { (void)text; }
 
  protected:
   ~XmlEventHandler() = default;
@@ -60,8 +67,12 @@ class XmlEventHandler {
 // Streams the file at path, or the document text, to handler. False when the document cannot be
 // read, is not well formed, has no root element or does not match its internal DTD subset; error
 // then names the problem and, where the parser gives one, its line. What the handler throws ends
-// the read and is thrown on.
-bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, std::string& error);
-bool StreamXmlText(std::string_view text, XmlEventHandler& handler, std::string& error);
+// the read and is thrown on. Progress, when given, hears how much of the document was read, in
+// percent, each time the figure changes (the tree of a document with a document type declaration
+// tells none).
+bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, std::string& error,
+                   const std::function<void(int32_t)>& Progress = {});
+bool StreamXmlText(std::string_view text, XmlEventHandler& handler, std::string& error,
+                   const std::function<void(int32_t)>& Progress = {});
 
 }  // namespace vesk

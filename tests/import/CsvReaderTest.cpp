@@ -51,7 +51,8 @@ std::string Seconds(const std::optional<int32_t>& seconds) {
 std::string Described(const ImportedRunner& runner) {
   std::string splits;
   for (const ImportedSplit& split : runner.Splits) {
-    splits += (splits.empty() ? "" : " ") + split.ControlCode + "@" + Seconds(split.Seconds);
+    splits +=
+        (splits.empty() ? "" : " ") + std::string(split.ControlCode) + "@" + Seconds(split.Seconds);
   }
   return runner.Name + "|" + runner.Club + "|" + std::to_string(runner.StartNumber) + "|" +
          std::to_string(runner.Ecard) + "|" + runner.Sex + "|" + Seconds(runner.StartSeconds) +
@@ -423,7 +424,8 @@ TEST(CsvDetection, TellsExportsFromOtherTexts) {
 // against the header's words, the same again under placeholders found from the data, and a long
 // name over faulty splits, whose warnings each name the runner.
 TEST(CsvTolerance, WideRowsCostLinearTime) {
-  constexpr int kGroups = 100000;
+  // Rows as wide as the row bound allows.
+  constexpr int kGroups = 24000;
   std::string groups, faults;
   for (int i = 0; i < kGroups; ++i) {
     groups += "31;1:00;";
@@ -434,7 +436,7 @@ TEST(CsvTolerance, WideRowsCostLinearTime) {
       Read("Name;Short;Control1;Punch1\n" + std::string(kGroups, 'A') + ";H21;" + faults);
   ASSERT_EQ(faulty.Warnings.size(), 6u);
   EXPECT_EQ(faulty.Warnings[4].Text, "split 5 \"x\" is no time: no data");
-  EXPECT_EQ(faulty.Warnings[5].Text, "99995 more splits are no time or 24 hours or more: no data");
+  EXPECT_EQ(faulty.Warnings[5].Text, "23995 more splits are no time or 24 hours or more: no data");
   const ImportedEvent named =
       Read("Name;Short;Control1;Punch1;Control2;Punch2\nAnna;H21;" + groups + "\n");
   ASSERT_EQ(named.Classes.size(), 1u);
@@ -444,6 +446,15 @@ TEST(CsvTolerance, WideRowsCostLinearTime) {
   ASSERT_EQ(placeholders.Classes.size(), 1u);
   EXPECT_EQ(placeholders.Classes[0].Runners[0].Splits.size(), size_t{kGroups});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  // A wider row is refused before it is held: no runner has as many controls.
+  try {
+    Read("Name;Short;Control1;Punch1\nAnna;H21;" + groups + groups + groups);
+    ADD_FAILURE() << "a row of 144,002 fields was read";
+  } catch (const ImportError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "line 2: a row of more than 50000 fields, more than any runner's controls (at most "
+              "9999) need");
+  }
 }
 
 }  // namespace

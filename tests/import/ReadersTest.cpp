@@ -94,7 +94,9 @@ TEST_F(ResultFileLoad, Iof3ReadsWhatTheStandardAllows) {
                         "<Time>60</Time></SplitTime>"
                         "<SplitTime status=\"Missing\"><ControlCode>32</ControlCode></SplitTime>") +
            "</ClassResult>\n")));
-  EXPECT_EQ(log_->text, "start 0 100 100 finish:1");
+  // Progress follows the bytes read, rising to 100.
+  EXPECT_TRUE(log_->text.starts_with("start 0 ")) << log_->text;
+  EXPECT_TRUE(log_->text.ends_with(" 99 100 finish:1")) << log_->text;
   const auto runner = RunnerNamed(*system_, "H21", "A");
   EXPECT_EQ(runner->Rank, "1");
   EXPECT_EQ(runner->Result(), "0:02:05");

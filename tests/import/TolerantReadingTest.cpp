@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "import/CourseFitting.h"
+#include "import/DecodedText.h"
 #include "import/DurationText.h"
 #include "import/ImportTestUtil.h"
 #include "import/OeCsvReader.h"
@@ -63,6 +65,49 @@ TEST(TextDecoding, AFewBadBytesInUtf8ReplacedWindows1252ReadAsItIs) {
     size_t replaced = 99;
     EXPECT_EQ(DecodeCsvText(c.bytes, &replaced), c.text) << c.what;
     EXPECT_EQ(replaced, c.replaced) << c.what;
+  }
+  // Read in pieces, with every sequence of the text somewhere across the border of two pieces:
+  // the same text, from a file as from memory.
+  const std::string path = ::testing::TempDir() + "vesk_decoded_text.csv";
+  for (const Case& c : cases) {
+    for (size_t shift = 0; shift < 4; ++shift) {
+      const size_t prefix = (c.bytes.starts_with("\xEF\xBB\xBF") ? 0 : 65536 - 3) + shift;
+      const std::string bytes =
+          std::string(prefix, 'a') + c.bytes + std::string(70000, 'b') + c.bytes;
+      std::ofstream(path, std::ios::binary) << bytes;
+      for (const bool fromFile : {false, true}) {
+        DecodedText text = fromFile ? DecodedText(path, "") : DecodedText(bytes);
+        std::string whole, piece;
+        for (int pass = 0; pass < 2; ++pass, text.Rewind(), whole.clear()) {
+          while (text.Next(piece)) whole += piece;
+          EXPECT_EQ(whole, DecodeCsvText(bytes)) << c.what << " shifted by " << shift;
+          EXPECT_EQ(text.Percent(), 100);
+        }
+        EXPECT_EQ(text.Replaced(), 2 * c.replaced) << c.what;
+      }
+    }
+  }
+  std::filesystem::remove(path);
+}
+
+// Codes of any length survive every copy and move, in place or on the heap.
+TEST(ControlCodeText, KeepsCodesOfAnyLength) {
+  for (const std::string& code :
+       {std::string(), std::string("31"), std::string(15, 'k'), std::string(16, 'l'),
+        std::string("a control code far longer than any real one")}) {
+    ControlCodeText text(code);
+    EXPECT_EQ(text.View(), code);
+    ControlCodeText copy = text;
+    ControlCodeText moved = std::move(text);
+    EXPECT_EQ(copy.View(), code);
+    EXPECT_EQ(moved.View(), code);
+    EXPECT_TRUE(copy == moved);
+    copy = ControlCodeText(std::string(40, 'x'));
+    moved = copy;
+    copy = std::move(moved);
+    EXPECT_EQ(std::string(copy), std::string(40, 'x'));
+    text = "31";
+    EXPECT_EQ(text.View(), "31");
   }
 }
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/XmlRecord.h"
 #include "platform/XmlStream.h"
 
 namespace vesk {
 namespace {
 
-// Writes the events as text: "<name@line a=v>", "</>", "[kind@line]".
+// Writes the events as text: "<name@line a=v>", "</>", "[kind@line]", and before an element's end
+// "{text}", its text without whitespace (which the tree drops between elements).
 class EventText final : public XmlEventHandler {
  public:
   void StartElement(const XmlStartTag& tag) override {
@@ -16,12 +19,23 @@ class EventText final : public XmlEventHandler {
       text += " " + std::string(a.name) + "=" + std::string(a.value);
     }
     text += ">";
+    characters.emplace_back();
   }
-  void EndElement() override { text += "</>"; }
+  void EndElement() override {
+    if (!characters.back().empty()) text += "{" + characters.back() + "}";
+    characters.pop_back();
+    text += "</>";
+  }
+  void Characters(std::string_view piece) override {
+    for (const char c : piece) {
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') characters.back() += c;
+    }
+  }
   void OtherNode(const char* kind, long line) override {
     text += "[" + std::string(kind) + "@" + std::to_string(line) + "]";
   }
   std::string text;
+  std::vector<std::string> characters;
 };
 
 std::string Stream(const std::string& document) {
@@ -31,8 +45,9 @@ std::string Stream(const std::string& document) {
   return events.text;
 }
 
-// A document type declaration sends a document through the validated tree instead of the stream;
-// both must hand on the same events, so that every document reads alike either way.
+// A document type declaration with an internal subset or an external identifier sends a document
+// through the validated tree instead of the stream; both must hand on the same events, so that
+// every document reads alike either way. One that only names the root keeps the stream.
 TEST(XmlStreamTest, StreamsTheEventsTheTreeWouldGive) {
   const char* cases[] = {
       "<r a=\"1\" b=\"&amp;&#x41;&lt;\">\n  <c/>\n  <!-- note -->\n</r>",
@@ -45,8 +60,11 @@ TEST(XmlStreamTest, StreamsTheEventsTheTreeWouldGive) {
     const std::string streamed = Stream(std::string("<?xml version=\"1.0\"?>") + body);
     EXPECT_EQ(streamed.rfind("error", 0), std::string::npos) << body << ": " << streamed;
     EXPECT_EQ(streamed, Stream(std::string("<?xml version=\"1.0\"?><!DOCTYPE r>") + body)) << body;
+    EXPECT_EQ(streamed,
+              Stream(std::string("<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"r.dtd\">") + body))
+        << body;
   }
-  EXPECT_EQ(Stream("<r>\n<!-- a -->x<c/></r>"), "<r@1>[comment@2][text@2]<c@2></></>");
+  EXPECT_EQ(Stream("<r>\n<!-- a -->x<c/></r>"), "<r@1>[comment@2][text@2]<c@2></>{x}</>");
 }
 
 TEST(XmlStreamTest, RefusesWhatTheTreeRefuses) {
@@ -83,6 +101,51 @@ TEST(XmlStreamTest, WhatTheHandlerThrowsEndsTheRead) {
   std::string error;
   EXPECT_THROW(StreamXmlText("<r><a/><b/><c/></r>", refuser, error), std::length_error);
   EXPECT_EQ(refuser.elements, 2);
+}
+
+// Records come whole, with their attributes, texts and children; the elements around them as
+// containers; a record beyond its element bound ends the read, naming its line.
+TEST(XmlRecordTest, HandsOverRecordsWhole) {
+  class Records final : public XmlRecordReader {
+   public:
+    Records() : XmlRecordReader(4) {}
+    std::string text;
+
+   private:
+    void OnRoot(const XmlStartTag& root) override { text += std::string(root.LocalName()) + ":"; }
+    bool IsRecord(const XmlStartTag& tag, size_t depth) override {
+      return depth > 2 || tag.LocalName() != "class";
+    }
+    void OnContainerStart(const XmlStartTag& tag, size_t) override {
+      text += " [" + std::string(tag.LocalName());
+    }
+    void OnContainerEnd(size_t) override { text += " ]"; }
+    void OnRecord(const XmlElement& record, size_t depth) override {
+      std::string id;
+      record.Attribute("id", id);
+      text += " " + std::string(record.LocalName()) + "@" + std::to_string(record.Line()) + "/" +
+              std::to_string(depth) + " " + id;
+      for (const XmlElement& child : record.Children()) {
+        text += " " + std::string(child.LocalName()) + "=" + child.Text();
+      }
+    }
+  };
+  Records records;
+  std::string error;
+  ASSERT_TRUE(StreamXmlText(
+      "<list><event id=\"e\"><name>Cup &amp; <![CDATA[<b>]]></name></event>\n"
+      "<class><runner id=\"1\"><name>Anna</name><time>61</time></runner>\n<runner/></class></list>",
+      records, error))
+      << error;
+  EXPECT_EQ(records.text,
+            "list: event@1/2 e name=Cup & <b> [class runner@2/3 1 name=Anna time=61 runner@3/3  ]");
+  Records bounded;
+  try {
+    StreamXmlText("<list>\n<event><a/><b/><c/><d/></event></list>", bounded, error);
+    ADD_FAILURE() << "a record beyond its bound was read";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "line 2: a <event> of more than 4 elements");
+  }
 }
 
 }  // namespace
