@@ -125,11 +125,11 @@ void BM_HeadlessExport(benchmark::State& state) {
       now = Clock_::now();
       xslt += Seconds(t, now);
       if (!page.ok) {
-        state.SkipWithError(page.error.c_str());
+        state.SkipWithError(vesk::FormatFault(page.error).c_str());
         return;
       }
       t = now;
-      std::string error;
+      vesk::Fault error;
       vesk::WriteFileAtomically(pages + "/" + analyzer->DataSetFileName + ".htm", page.output,
                                 error);
       writing += Seconds(t, Clock_::now());

@@ -132,7 +132,7 @@ std::string FileOfKind(int kind) {
     case 2: {
       const std::string path = "/tmp/vesk_bench_event.xml";
       const auto system = vesk::clsVeskSystem::Create();
-      std::string error;
+      vesk::Fault error;
       if (!system->FileControl()->LoadLapFile(lapFile) ||
           !vesk::SaveIofXml3File(*system, path, error)) {
         return std::string();

@@ -56,7 +56,7 @@ vesk::XsltOutcome Page(const char* styleSheet) {
 void BM_PageBefore(benchmark::State& state) {
   vesk::XsltOutcome page;
   for (auto _ : state) page = Page(VESK_BASELINE_XSL);
-  if (!page.ok) state.SkipWithError(page.error.c_str());
+  if (!page.ok) state.SkipWithError(vesk::FormatFault(page.error).c_str());
   state.counters["page_bytes"] = static_cast<double>(page.output.size());
 }
 BENCHMARK(BM_PageBefore)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -64,7 +64,7 @@ BENCHMARK(BM_PageBefore)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_PageAfter(benchmark::State& state) {
   vesk::XsltOutcome page;
   for (auto _ : state) page = Page(VESK_ANALYSIS_XSL);
-  if (!page.ok) state.SkipWithError(page.error.c_str());
+  if (!page.ok) state.SkipWithError(vesk::FormatFault(page.error).c_str());
   const vesk::XsltOutcome before = Page(VESK_BASELINE_XSL);
   const double after = static_cast<double>(page.output.size());
   state.counters["page_bytes"] = after;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const vesk::WsoClassPage page = vesk::ParseClassPage(text);
     vesk::AddClassPage(*system, page);
     vesk::AddClassPage(*system, page);  // the same class again takes a free name
-  } catch (const vesk::WsoPageError&) {
+  } catch (const vesk::FaultError&) {
   }
   return 0;
 }

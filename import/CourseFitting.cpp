@@ -147,9 +147,10 @@ void FitRunnersToCourses(ImportedEvent& Event) {
     const std::vector<std::string> course = ClassControlCodes(read);
     if (course.size() > static_cast<size_t>(clsVeskCourseData::kMaxControlCount)) {
       const long line = read.Runners.empty() ? 0 : read.Runners.front().Line;
-      throw ImportError("line " + std::to_string(line) + ": class " + read.Name + ": a course of " +
-                        std::to_string(course.size()) + " controls; a course holds at most " +
-                        std::to_string(clsVeskCourseData::kMaxControlCount));
+      throw FaultError(line, "class " + read.Name + ": a course of " +
+                                 std::to_string(course.size()) +
+                                 " controls; a course holds at most " +
+                                 std::to_string(clsVeskCourseData::kMaxControlCount));
     }
     const std::vector<std::vector<std::string>> variants = VariantsOf(read);
     if (!variants.empty()) {

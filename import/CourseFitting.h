@@ -29,7 +29,7 @@ std::vector<ImportedSplit> FitSplits(const std::vector<ImportedSplit>& Splits,
 
 // Fits the splits of every runner of Event to its class's course, with a warning for each runner
 // whose punches differed from the course and one for each forked leg. A course of more controls
-// than a course can hold refuses the file (ImportError).
+// than a course can hold refuses the file (FaultError).
 void FitRunnersToCourses(ImportedEvent& Event);
 
 }  // namespace vesk

@@ -269,15 +269,14 @@ bool IsOeCsvHeader(const CsvRow& Header, const CsvRow* FirstData) {
 }
 
 CsvLayout CsvLayoutOf(const std::vector<CsvRow>& Rows) {
-  if (Rows.empty()) throw ImportError("line 1: the file is empty");
+  if (Rows.empty()) throw FaultError(1, "the file is empty");
   const CsvRow& header = Rows.front();
-  const std::string where = "line " + std::to_string(header.Line) + ": ";
   if (header.Fields.size() < 2) {
-    throw ImportError(where +
-                      "no header of CSV columns: the first line has no \";\", \",\" or tab");
+    throw FaultError(header.Line,
+                     "no header of CSV columns: the first line has no \";\", \",\" or tab");
   }
   if (ControlShapeOf(header)) {
-    throw ImportError(where + "no header: the first line holds a runner's controls");
+    throw FaultError(header.Line, "no header: the first line holds a runner's controls");
   }
   const std::vector<HeaderCell> cells = HeaderCellsOf(header);
   CsvLayout layout;
@@ -298,11 +297,12 @@ CsvLayout CsvLayoutOf(const std::vector<CsvRow>& Rows) {
   ReadWords(cells, frontEnd, layout, known);
   FallBackOnPlaces(layout, known);
   if (layout.Column(CsvField::ShortClass) < 0 && layout.Column(CsvField::LongClass) < 0) {
-    throw ImportError(where + "no class column: no word of the header names one, and " +
-                      (layout.Width == 0
-                           ? std::string("no control columns tell the layout")
-                           : "no layout known here has its first control code in column " +
-                                 std::to_string(layout.FirstCode + 1)));
+    throw FaultError(
+        header.Line,
+        "no class column: no word of the header names one, and " +
+            (layout.Width == 0 ? std::string("no control columns tell the layout")
+                               : "no layout known here has its first control code in column " +
+                                     std::to_string(layout.FirstCode + 1)));
   }
   return layout;
 }

@@ -56,7 +56,7 @@ bool IsOeCsvHeader(const CsvRow& Header, const CsvRow* FirstData);
 inline constexpr size_t kCsvRowsForLayout = 200;
 
 // The layout of Rows, the header first: all the layout looks at is the header, the first
-// kCsvRowsForLayout rows after it and the first row with controls. Throws ImportError naming line 1
+// kCsvRowsForLayout rows after it and the first row with controls. Throws FaultError naming line 1
 // when the first line is no header (one field, or runner data) or neither the words nor a known
 // layout give a class column.
 CsvLayout CsvLayoutOf(const std::vector<CsvRow>& Rows);

@@ -80,10 +80,9 @@ void CsvRowSplitter::Take(char c) {
 
 void CsvRowSplitter::EndField() {
   if (row_.Fields.size() >= kMaxCsvFields) {
-    throw ImportError("line " + std::to_string(row_.Line) + ": a row of more than " +
-                      std::to_string(kMaxCsvFields) +
-                      " fields, more than any runner's controls (at most " +
-                      std::to_string(clsVeskCourseData::kMaxControlCount) + ") need");
+    throw FaultError(row_.Line, "a row of more than " + std::to_string(kMaxCsvFields) +
+                                    " fields, more than any runner's controls (at most " +
+                                    std::to_string(clsVeskCourseData::kMaxControlCount) + ") need");
   }
   row_.Fields.push_back(std::move(field_));
   field_.clear();
@@ -99,7 +98,7 @@ void CsvRowSplitter::EndRow() {
 
 void CsvRowSplitter::Finish() {
   if (state_ == State::kQuoted) {
-    throw ImportError("line " + std::to_string(quoteOpened_) + ": a quoted field is not closed");
+    throw FaultError(quoteOpened_, "a quoted field is not closed");
   }
   EndRow();
   state_ = State::kField;

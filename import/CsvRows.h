@@ -34,9 +34,9 @@ class CsvRowSplitter {
 
   CsvRowSplitter(char Separator, RowHandler Handler);
 
-  // Throws ImportError for a row of more than kMaxCsvFields fields, naming its line.
+  // Throws FaultError for a row of more than kMaxCsvFields fields, naming its line.
   void Feed(std::string_view Piece);
-  // The end of the text. Throws ImportError for a quoted field that is not closed, naming the line
+  // The end of the text. Throws FaultError for a quoted field that is not closed, naming the line
   // where it starts.
   void Finish();
 

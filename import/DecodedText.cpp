@@ -113,8 +113,8 @@ DecodedText::DecodedText(const std::string& FileName, std::string_view FileData)
   if (inMemory_) {
     size_ = static_cast<int64_t>(data_.size());
   } else {
-    std::string error;
-    if (!OpenFileForReading(fileName_, file_, size_, error)) throw ImportError(error);
+    Fault fault;
+    if (!OpenFileForReading(fileName_, file_, size_, fault)) throw FaultError(fault);
   }
   DecideEncoding();
 }
@@ -157,7 +157,7 @@ bool DecodedText::ReadBytes(std::string& bytes) {
       const ssize_t n = ::read(file_.get(), raw_.data(), raw_.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        throw ImportError("cannot read " + fileName_ + ": " + std::strerror(errno));
+        throw FaultError(Fault::OfAction("cannot read", fileName_, std::strerror(errno)));
       }
       bytes.append(raw_.data(), static_cast<size_t>(n));
       offset_ += n;
@@ -204,7 +204,8 @@ void DecodedText::Rewind() {
   offset_ = 0;
   carry_.clear();
   if (!inMemory_ && ::lseek(file_.get(), 0, SEEK_SET) != 0) {
-    throw ImportError("cannot read " + fileName_ + ": it cannot be read again from its start");
+    throw FaultError(
+        Fault::OfAction("cannot read", fileName_, "it cannot be read again from its start"));
   }
 }
 

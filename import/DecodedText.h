@@ -23,12 +23,12 @@ std::string DecodeCsvText(std::string_view bytes, size_t* Replaced = nullptr);
 class DecodedText {
  public:
   // Reads the file at FileName, or FileData when that is not empty (which must outlive this).
-  // Throws ImportError naming the path when the file cannot be opened or read.
+  // Throws FaultError naming the path when the file cannot be opened or read.
   DecodedText(const std::string& FileName, std::string_view FileData);
   // The bytes in memory, empty or not (which must outlive this).
   explicit DecodedText(std::string_view Bytes);
 
-  // The next piece; false at the end. Throws ImportError when the file cannot be read.
+  // The next piece; false at the end. Throws FaultError when the file cannot be read.
   bool Next(std::string& Piece);
   // Starts again from the beginning.
   void Rewind();

@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/Fault.h"
 
 namespace vesk {
 
@@ -123,11 +124,5 @@ struct ImportedEvent {
 
 // Progress of a read in percent, 0..100.
 using ImportProgress = std::function<void(int32_t Percent)>;
-
-// A fault in a result file; the text names the line (and the column, where it is known).
-class ImportError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 }  // namespace vesk

@@ -122,8 +122,8 @@ class ResultListReader final : public XmlRecordReader {
   void OnRoot(const XmlStartTag& root) override {
     rootLine_ = root.Line();
     if (root.LocalName() != "ResultList") {
-      throw ImportError(LineOf(root.Line()) + "the document is a <" +
-                        std::string(root.LocalName()) + ">, not an IOF XML 2.0.3 <ResultList>");
+      throw FaultError(root.Line(), "the document is a <" + std::string(root.LocalName()) +
+                                        ">, not an IOF XML 2.0.3 <ResultList>");
     }
   }
 
@@ -187,9 +187,10 @@ ImportedEvent ReadIofXml2(const std::string& FileName, const std::string& FileDa
   ResultListReader reader(Race, event);
   StreamResultList(FileName, FileData, reader, Progress);
   if (const size_t races = reader.Races(); Race > 0 && static_cast<size_t>(Race) > races) {
-    throw ImportError(
-        LineOf(reader.RootLine()) + "the list has no race " + std::to_string(Race) +
-        (races == 1 ? " (it holds one race)" : " (its races: 1 to " + std::to_string(races) + ")"));
+    throw FaultError(reader.RootLine(),
+                     "the list has no race " + std::to_string(Race) +
+                         (races == 1 ? " (it holds one race)"
+                                     : " (its races: 1 to " + std::to_string(races) + ")"));
   }
   return event;
 }

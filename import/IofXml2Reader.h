@@ -14,7 +14,7 @@ namespace vesk {
 // Reads the list at FileName, or the text FileData when that is not empty, record by record (see
 // XmlRecord.h). Race selects the day of a result list of several days (the Nth
 // RaceResult of each competitor); 0 takes the first, and a race the list does not hold is refused
-// (ImportError). Values that cannot be read cost that value, with a warning in the event.
+// (FaultError). Values that cannot be read cost that value, with a warning in the event.
 ImportedEvent ReadIofXml2(const std::string& FileName, const std::string& FileData, int32_t Race,
                           const ImportProgress& Progress);
 

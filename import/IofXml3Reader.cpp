@@ -30,8 +30,8 @@ RaceChoice ChooseRace(const XmlElement& event, int32_t wanted) {
     known += (known.empty() ? "" : ", ") + std::to_string(races[i].first);
   }
   if (races.size() > kListed) known += " and " + std::to_string(races.size() - kListed) + " more";
-  throw ImportError(LineOf(event.Line()) + "the event has no race " + std::to_string(wanted) +
-                    " (its races: " + known + ")");
+  throw FaultError(event.Line(), "the event has no race " + std::to_string(wanted) +
+                                     " (its races: " + known + ")");
 }
 
 // An element that may be given per race: it belongs to the race chosen when it names no race or
@@ -149,8 +149,8 @@ class ResultListReader final : public XmlRecordReader {
  private:
   void OnRoot(const XmlStartTag& root) override {
     if (root.LocalName() != "ResultList") {
-      throw ImportError(LineOf(root.Line()) + "the document is a <" +
-                        std::string(root.LocalName()) + ">, not an IOF XML 3.0 <ResultList>");
+      throw FaultError(root.Line(), "the document is a <" + std::string(root.LocalName()) +
+                                        ">, not an IOF XML 3.0 <ResultList>");
     }
   }
 

@@ -15,7 +15,7 @@ inline constexpr std::string_view kIof3Namespace = "http://www.orienteering.org/
 
 // Reads the list at FileName, or the text FileData when that is not empty, record by record (see
 // XmlRecord.h), so that the memory of the read stays near that of what it keeps. Race selects the
-// race of an event of several races (its RaceNumber); 0 takes the first. Throws ImportError naming
+// race of an event of several races (its RaceNumber); 0 takes the first. Throws FaultError naming
 // the line of the first fault.
 ImportedEvent ReadIofXml3(const std::string& FileName, const std::string& FileData, int32_t Race,
                           const ImportProgress& Progress);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <ctime>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "import/IofXml3Reader.h"
@@ -226,11 +227,11 @@ std::string IofXml3ResultListText(const clsVeskSystem& System) {
   return out.Finish();
 }
 
-bool SaveIofXml3File(const clsVeskSystem& System, const std::string& Path, std::string& Error) {
+bool SaveIofXml3File(const clsVeskSystem& System, const std::string& Path, Fault& Error) {
   try {
     return WriteFileAtomically(Path, IofXml3ResultListText(System), Error);
   } catch (const std::exception& e) {
-    Error = Path + ": " + e.what();
+    Error = Fault::OfAction("cannot write", Path, e.what());
     return false;
   }
 }

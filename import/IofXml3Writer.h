@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include "text/Fault.h"
+
 namespace vesk {
 
 class clsVeskSystem;
@@ -23,6 +25,6 @@ class clsVeskSystem;
 std::string IofXml3ResultListText(const clsVeskSystem& System);
 
 // Writes the document to Path atomically; on failure returns false and Error says why.
-bool SaveIofXml3File(const clsVeskSystem& System, const std::string& Path, std::string& Error);
+bool SaveIofXml3File(const clsVeskSystem& System, const std::string& Path, Fault& Error);
 
 }  // namespace vesk

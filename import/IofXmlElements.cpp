@@ -29,13 +29,11 @@ std::optional<int32_t> Digits(std::string_view text) {
 
 void StreamResultList(const std::string& FileName, const std::string& FileData,
                       XmlRecordReader& Reader, const ImportProgress& Progress) {
-  std::string error;
+  Fault error;
   const bool read = FileData.empty() ? StreamXmlFile(FileName, Reader, error, Progress)
                                      : StreamXmlText(FileData, Reader, error, Progress);
-  if (!read) throw ImportError(error);
+  if (!read) throw FaultError(error);
 }
-
-std::string LineOf(long Line) { return "line " + std::to_string(Line) + ": "; }
 
 void ReadPlace::Warn(long Line, std::string text) const {
   if (Warnings) Warnings->push_back({Line, ClassName, RunnerName, std::move(text)});

@@ -23,12 +23,9 @@ namespace vesk {
 inline constexpr size_t kMaxResultRecordElements = 200000;
 
 // Streams the result list at FileName, or the text FileData when that is not empty, to Reader,
-// telling the progress of a file in percent. Throws ImportError naming the parser's fault.
+// telling the progress of a file in percent. Throws FaultError with the parser's fault.
 void StreamResultList(const std::string& FileName, const std::string& FileData,
                       XmlRecordReader& Reader, const ImportProgress& Progress);
-
-// "line N: " for messages about an element.
-std::string LineOf(long Line);
 
 // Where a reader stands, for the warnings it gives: the class and the runner being read.
 struct ReadPlace {

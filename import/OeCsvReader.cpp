@@ -303,7 +303,7 @@ bool HasOeCsvHeader(std::string_view text) {
   const auto rowsOf = [separator](const std::string& line) {
     try {
       return SplitCsvRows(line, separator);
-    } catch (const ImportError&) {
+    } catch (const FaultError&) {
       return std::vector<CsvRow>();
     }
   };

@@ -8,7 +8,7 @@
 // the team's name and whose start number, when it has none, is the team's.
 //
 // A fault of the file as a whole (no header, an unclosed quoted field, no class column) throws
-// ImportError naming its line. Anything else costs only what it touches and leaves a warning
+// FaultError naming its line. Anything else costs only what it touches and leaves a warning
 // naming the line, the class and the runner: a row without a class is skipped; a time that is no
 // time, or of 24 hours or more, is no data; a row shorter than the header lacks only the fields
 // it does not reach. The cost is linear in the size of the text.
@@ -28,7 +28,7 @@ namespace vesk {
 // over a row that has controls. Never true for a text that begins with markup ("<").
 bool HasOeCsvHeader(std::string_view text);
 
-// Reads the text row by row: the memory of the read is that of what it keeps. Throws ImportError
+// Reads the text row by row: the memory of the read is that of what it keeps. Throws FaultError
 // naming the line of a fault of the file as a whole.
 ImportedEvent ReadOeCsv(DecodedText& Text, const ImportProgress& Progress);
 // The same for a text in memory, decoded as a file would be.

@@ -1,8 +1,11 @@
 #include "import/ResultFile.h"
 
+#include <vesk/VeskError.h>
 #include <vesk/VeskLapFileLoadModeCosnt.h>
 #include <vesk/VeskLapFileTypeConst.h>
 #include <vesk/clsVeskSystem.h>
+
+#include <new>
 
 #include "import/CourseFitting.h"
 #include "import/DecodedText.h"
@@ -57,8 +60,8 @@ bool IsResultListTag(std::string_view tag) {
 std::string WholeDecodedText(const std::string& fileName, const std::string& fileData,
                              size_t& replaced) {
   std::string bytes = fileData;
-  std::string error;
-  if (fileData.empty() && !ReadWholeFile(fileName, bytes, error)) throw ImportError(error);
+  Fault fault;
+  if (fileData.empty() && !ReadWholeFile(fileName, bytes, fault)) throw FaultError(fault);
   return DecodeCsvText(bytes, &replaced);
 }
 
@@ -86,14 +89,15 @@ int32_t DetectResultFileType(const std::string& FileName, const std::string& Fil
   if (!FileData.empty()) {
     return ResultFileTypeOfContent(std::string_view(FileData).substr(0, kHeadBytes));
   }
-  std::string head, error;
-  if (!ReadFileHead(FileName, kHeadBytes, head, error)) return VESK_FILETYPE_UNKNOWN;
+  std::string head;
+  Fault fault;
+  if (!ReadFileHead(FileName, kHeadBytes, head, fault)) return VESK_FILETYPE_UNKNOWN;
   return ResultFileTypeOfContent(head);
 }
 
 bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const std::string& FileData,
                     int32_t LapFileType, int32_t LoadMode, int32_t Race,
-                    const ImportProgress& Progress, std::string& Reason,
+                    const ImportProgress& Progress, Fault& Reason,
                     std::vector<std::string>& Warnings) {
   if (Progress) Progress(0);
   ImportedEvent event;
@@ -120,11 +124,15 @@ bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const st
     }
     FitRunnersToCourses(event);
     mapped = MapRunners(event);
-  } catch (const std::exception& e) {
-    // A message of the file reader names the path already.
-    const std::string what = e.what();
-    const bool namesFile = !FileName.empty() && what.find(FileName) != std::string::npos;
-    Reason = FileName.empty() || namesFile ? what : FileName + ": " + what;
+  } catch (const FaultError& e) {
+    Reason = e.What().InFile(FileName);
+    return false;
+  } catch (const VeskError& e) {
+    // A value beyond a limit of the object model, met while the records are made.
+    Reason = Fault::Of(e.what()).InFile(FileName);
+    return false;
+  } catch (const std::bad_alloc&) {
+    Reason = Fault::Of("there is not enough memory to read the file").InFile(FileName);
     return false;
   }
   Warnings.clear();

@@ -30,11 +30,11 @@ int32_t DetectResultFileType(const std::string& FileName, const std::string& Fil
 // LapFileType, and only when all of it could be read changes System: in VESK_LOADMODE_NORMAL it
 // clears it first and rebuilds the segments afterwards; in every mode the runners are sorted.
 // Race chooses the race of a file of several races (0: the first). On failure System is as it
-// was, and Reason names the file and the line (and column, for XML) of the fault. Warnings gets the
+// was, and Reason holds the fault: the file and the line (and column, for XML). Warnings gets the
 // repairs and skips of a file that was read, one text each.
 bool LoadResultFile(clsVeskSystem& System, const std::string& FileName, const std::string& FileData,
                     int32_t LapFileType, int32_t LoadMode, int32_t Race,
-                    const ImportProgress& Progress, std::string& Reason,
+                    const ImportProgress& Progress, Fault& Reason,
                     std::vector<std::string>& Warnings);
 
 }  // namespace vesk

@@ -96,8 +96,8 @@ ImportedEvent ReadSiHtml(std::string_view Text, const ImportProgress& Progress) 
   ReadSiTables(page.Rows, courses, event.Warnings);
   event.Classes = ClassesOf(std::move(courses), event.Warnings);
   if (event.Classes.empty()) {
-    throw ImportError(
-        "line 1: no split list: no course with a row of controls (\"1(101) 2(102) ... F\")");
+    throw FaultError(1,
+                     "no split list: no course with a row of controls (\"1(101) 2(102) ... F\")");
   }
   std::stable_sort(event.Warnings.begin(), event.Warnings.end(),
                    [](const ImportWarning& a, const ImportWarning& b) { return a.Line < b.Line; });

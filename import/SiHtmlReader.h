@@ -23,7 +23,7 @@ namespace vesk {
 bool HasSiHtmlSplits(std::string_view Head);
 
 // Reads the decoded text (UTF-8). What cannot be read in a runner or a course costs that value or
-// that runner, with a warning in the event; ImportError (naming the line) only when the text holds
+// that runner, with a warning in the event; FaultError (naming the line) only when the text holds
 // no split list at all. Linear in the text's size.
 ImportedEvent ReadSiHtml(std::string_view Text, const ImportProgress& Progress);
 

@@ -18,25 +18,24 @@
 namespace vesk {
 namespace {
 
-// A fault of the document's values; its text becomes the reason in the error comment.
-class ReadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// The fault an exception tells: a FaultError's own, else its text (a VeskError of a value beyond a
+// limit of the object model).
+Fault FaultOf(const std::runtime_error& e) {
+  if (const auto* fault = dynamic_cast<const FaultError*>(&e)) return fault->What();
+  return Fault::Of(e.what());
+}
 
-std::string Where(long line) { return "line " + std::to_string(line) + ": "; }
-
-std::string StrayChild(const char* kind, long line, std::string_view parent) {
-  return Where(line) + "a " + kind + " inside <" + std::string(parent) +
-         "> where only elements may stand";
+Fault StrayChild(const char* kind, long line, std::string_view parent) {
+  return Fault::AtLine(line, std::string("a ") + kind + " inside <" + std::string(parent) +
+                                 "> where only elements may stand");
 }
 
 int32_t WholeNumber(long line, std::string_view name, std::string_view text) {
   try {
     return RoundToInt32(LeadingNumber(text));
   } catch (const VeskError&) {
-    throw ReadError(Where(line) + "the number " + std::string(name) + "=\"" +
-                    std::string(text.substr(0, 40)) + "\" is out of range");
+    throw FaultError(line, "the number " + std::string(name) + "=\"" +
+                               std::string(text.substr(0, 40)) + "\" is out of range");
   }
 }
 
@@ -50,8 +49,8 @@ TimeValue LapTimeOf(std::string_view text) {
 
 }  // namespace
 
-void TolvaroCollector::Fault(TolvaroFault& slot, std::string message) {
-  slot = std::move(message);
+void TolvaroCollector::Record(TolvaroFault& slot, vesk::Fault fault) {
+  slot = std::move(fault);
   faulted_ = true;
 }
 
@@ -141,7 +140,7 @@ void TolvaroCollector::OtherNode(const char* kind, long line) {
         TolvaroClass stray;
         stray.registers = false;
         Classes().classes.push_back(std::move(stray));
-        Fault(Class().fault, StrayChild(kind, line, "classes"));
+        Record(Class().fault, StrayChild(kind, line, "classes"));
       }
       break;
     case Kind::kMeta:
@@ -160,19 +159,19 @@ void TolvaroCollector::RaiseStrayChild(Frame& frame) {
   switch (frame.kind) {
     case Kind::kMeta:
       Meta().files.clear();
-      Fault(Meta().fault, std::move(*frame.stray));
+      Record(Meta().fault, std::move(*frame.stray));
       break;
     case Kind::kClass:
       Class().runners.clear();
-      Fault(Class().fault, std::move(*frame.stray));
+      Record(Class().fault, std::move(*frame.stray));
       break;
     case Kind::kCourses:
       Courses().courses.clear();
-      Fault(Courses().fault, std::move(*frame.stray));
+      Record(Courses().fault, std::move(*frame.stray));
       break;
     case Kind::kCourse:
       Course().controls.clear();
-      Fault(Course().fault, std::move(*frame.stray));
+      Record(Course().fault, std::move(*frame.stray));
       break;
     default:
       break;
@@ -184,7 +183,7 @@ void TolvaroCollector::ReadRoot(const XmlStartTag& tag) {
     std::string fileDate;
     if (tag.Attribute("filedate", fileDate)) content_.fileDate = TrimSpaces(fileDate);
   } catch (const std::runtime_error& e) {
-    Fault(content_.fault, e.what());
+    Record(content_.fault, FaultOf(e));
   }
 }
 
@@ -196,7 +195,7 @@ void TolvaroCollector::ReadEvent(const XmlStartTag& tag) {
     }
   } catch (const std::runtime_error& e) {
     event.values.clear();
-    Fault(event.fault, e.what());
+    Record(event.fault, FaultOf(e));
   }
   content_.parts.emplace_back(std::move(event));
 }
@@ -209,7 +208,7 @@ void TolvaroCollector::ReadFile(const XmlStartTag& tag) {
     file.hasDate = tag.Attribute("date", file.date);
     tag.Attribute("username", file.userName);
   } catch (const std::runtime_error& e) {
-    Fault(Meta().fault, e.what());
+    Record(Meta().fault, FaultOf(e));
     return;
   }
   Meta().files.push_back(std::move(file));
@@ -239,7 +238,7 @@ bool TolvaroCollector::ReadClass(const XmlStartTag& tag) {
     }
   } catch (const std::runtime_error& e) {
     entry.registers = false;
-    Fault(entry.fault, e.what());
+    Record(entry.fault, FaultOf(e));
     return false;
   }
   return true;
@@ -275,7 +274,7 @@ void TolvaroCollector::ReadRunner(const XmlStartTag& tag) {
         runner->Age = value;
     }
   } catch (const std::runtime_error& e) {
-    Fault(Class().fault, e.what());
+    Record(Class().fault, FaultOf(e));
     return;
   }
   runner_ = std::move(runner);
@@ -290,11 +289,11 @@ void TolvaroCollector::ReadLeg(const XmlStartTag& tag) {
     try {
       runner_->SetLapTime(WholeNumber(tag.Line(), "index", index), LapTimeOf(lapTime));
     } catch (const VeskError& e) {
-      throw ReadError(Where(tag.Line()) + "leg " + index + ": " + e.what());
+      throw FaultError(tag.Line(), "leg " + index + ": " + e.what());
     }
   } catch (const std::runtime_error& e) {
     runner_.reset();
-    Fault(Class().fault, e.what());
+    Record(Class().fault, FaultOf(e));
   }
 }
 
@@ -312,10 +311,10 @@ bool TolvaroCollector::ReadCourse(const XmlStartTag& tag) {
           course->SetControlCount(WholeNumber(tag.Line(), attribute.name, value));
       }
     } catch (const VeskError& e) {
-      throw ReadError(Where(tag.Line()) + "course: " + e.what());
+      throw FaultError(tag.Line(), std::string("course: ") + e.what());
     }
   } catch (const std::runtime_error& e) {
-    Fault(entry.fault, e.what());
+    Record(entry.fault, FaultOf(e));
     return false;
   }
   entry.record = std::move(course);
@@ -331,7 +330,7 @@ void TolvaroCollector::ReadControl(const XmlStartTag& tag) {
     const int32_t unitNumber = WholeNumber(tag.Line(), "unit-number", TrimSpaces(unit));
     Course().controls.push_back({position, unitNumber, tag.Line()});
   } catch (const std::runtime_error& e) {
-    Fault(Course().fault, e.what());
+    Record(Course().fault, FaultOf(e));
   }
 }
 

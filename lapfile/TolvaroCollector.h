@@ -46,7 +46,7 @@ class TolvaroCollector final : public XmlEventHandler {
   void ReadControl(const XmlStartTag& tag);
   // A stray child found when its container closes outranks every fault inside the container.
   void RaiseStrayChild(Frame& frame);
-  void Fault(TolvaroFault& slot, std::string message);
+  void Record(TolvaroFault& slot, vesk::Fault fault);
 
   TolvaroMeta& Meta() { return std::get<TolvaroMeta>(content_.parts.back()); }
   TolvaroClasses& Classes() { return std::get<TolvaroClasses>(content_.parts.back()); }

@@ -18,9 +18,11 @@
 #include <variant>
 #include <vector>
 
+#include "text/Fault.h"
+
 namespace vesk {
 
-using TolvaroFault = std::optional<std::string>;  // the message of the fault, with its line
+using TolvaroFault = std::optional<Fault>;  // the fault, at its line
 
 // <event>: its attributes in document order, trimmed.
 struct TolvaroEvent {

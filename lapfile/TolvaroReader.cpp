@@ -28,7 +28,7 @@ namespace vesk {
 namespace {
 
 void Raise(const TolvaroFault& fault) {
-  if (fault) throw std::runtime_error(*fault);
+  if (fault) throw FaultError(*fault);
 }
 
 void ApplyEvent(clsVeskSystemImpl& system, const TolvaroEvent& part) {
@@ -110,8 +110,8 @@ void ApplyCourses(clsVeskSystemImpl& system, const TolvaroCourses& part) {
       try {
         entry.record->SetControlNum(control.position, control.unitNumber);
       } catch (const VeskError& e) {
-        throw std::runtime_error("line " + std::to_string(control.line) + ": control " +
-                                 std::to_string(control.position) + ": " + e.what());
+        throw FaultError(control.line,
+                         "control " + std::to_string(control.position) + ": " + e.what());
       }
     }
     Raise(entry.fault);
@@ -141,22 +141,25 @@ bool ReadTolvaro2File(clsVeskSystem& System, const std::string& FileName, int32_
                       const std::string& FileData, const std::function<void(int32_t)>& Progress) {
   clsVeskSystemImpl& system = ImplOf(System);
   Progress(0);
-  std::string reason;
+  Fault reason;
   try {
     TolvaroCollector collector(LoadMode);
     const bool read = FileData.empty() ? StreamXmlFile(FileName, collector, reason)
                                        : StreamXmlText(FileData, collector, reason);
     if (read && !collector.Content().isTolvaro) {
-      reason.clear();  // a document of another kind: the comment says only that it cannot be opened
+      reason =
+          Fault();  // a document of another kind: the comment says only that it cannot be opened
     } else if (read) {
       ApplyContent(system, collector.Content(), LoadMode, Progress);
       Progress(100);
       return true;
     }
+  } catch (const FaultError& e) {
+    reason = e.What();
   } catch (const std::exception& e) {
-    reason = e.what();
+    reason = Fault::Of(e.what());
   }
-  system.SetErrorComment(LoadResString(104) + "\r\n" + reason);
+  system.SetErrorComment(LoadResString(104) + "\r\n" + FormatFault(reason));
   return false;
 }
 

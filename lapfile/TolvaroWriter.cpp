@@ -142,8 +142,8 @@ std::string BuildDocument(const clsVeskSystem& system, int32_t SaveMode) {
 bool WriteTolvaro2File(const clsVeskSystem& System, const std::string& FileName, int32_t SaveMode) {
   try {
     const std::string text = BuildDocument(System, SaveMode);
-    std::string error;
-    return WriteFileAtomically(FileName, text, error);
+    Fault fault;
+    return WriteFileAtomically(FileName, text, fault);
   } catch (const std::exception&) {
     return false;
   }

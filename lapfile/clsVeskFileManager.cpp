@@ -33,11 +33,13 @@ bool clsVeskFileManager::LoadLapFile(const std::string& FileName, int32_t LapFil
   if (IsResultFileType(LapFileType)) {
     // A result file changes the system only once it has been read whole.
     d.RaiseLoadStart();
-    std::string reason;
+    Fault reason;
     const bool loaded = LoadResultFile(
         *system, FileName, FileData, LapFileType, LoadMode, d.importRace_,
         [&d](int32_t p) { d.RaiseProgress(p); }, reason, d.loadWarnings_);
-    if (!loaded) ImplOf(*system).SetErrorComment(LoadResString(104) + "\r\n" + reason);
+    if (!loaded) {
+      ImplOf(*system).SetErrorComment(LoadResString(104) + "\r\n" + FormatFault(reason));
+    }
     d.RaiseLoadFinish(loaded);
     if (loaded) ImplOf(*system).SetFileName(FileName);
     return loaded;
@@ -87,10 +89,11 @@ int32_t clsVeskFileManagerImpl::DetectLapFileType(const std::string& FileName,
   }
   if (FileData.empty()) {
     // A file that cannot be opened is said to be so, not to be of an unknown kind.
-    std::string head, error;
-    if (!ReadFileHead(FileName, 1, head, error)) {
+    std::string head;
+    Fault fault;
+    if (!ReadFileHead(FileName, 1, head, fault)) {
       if (const auto system = system_.lock()) {
-        ImplOf(*system).SetErrorComment(LoadResString(104) + "\r\n" + error);
+        ImplOf(*system).SetErrorComment(LoadResString(104) + "\r\n" + FormatFault(fault));
       }
       return VESK_FILETYPE_UNKNOWN;
     }

@@ -25,14 +25,19 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool Fail(std::string& error, const std::string& what, const std::string& path) {
-  error = what + " " + path + ": " + std::strerror(errno);
+bool Fail(Fault& fault, const std::string& what, const std::string& path) {
+  fault = Fault::OfAction(what, path, std::strerror(errno));
   return false;
 }
 
-bool ValidPath(const std::string& path, std::string& error) {
+bool Fail(Fault& fault, const std::string& what, const std::string& path, std::string why) {
+  fault = Fault::OfAction(what, path, std::move(why));
+  return false;
+}
+
+bool ValidPath(const std::string& path, Fault& fault) {
   if (!path.empty() && path.find('\0') == std::string::npos) return true;
-  error = "no valid file name given";
+  fault = Fault::Of("no valid file name given");
   return false;
 }
 
@@ -46,7 +51,7 @@ const char* KindOf(mode_t mode) {
 }
 
 // The file a symbolic link at path leads to, or path itself when it is no link.
-bool FollowLink(const std::string& path, std::string& target, std::string& error) {
+bool FollowLink(const std::string& path, std::string& target, Fault& fault) {
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
     target = path;
@@ -54,7 +59,7 @@ bool FollowLink(const std::string& path, std::string& target, std::string& error
   }
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
                                                        &std::free);
-  if (!resolved) return Fail(error, "cannot follow the link", path);
+  if (!resolved) return Fail(fault, "cannot follow the link", path);
   target = resolved.get();
   return true;
 }
@@ -182,16 +187,16 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
   return removed;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error,
+bool WriteFileAtomically(const std::string& path, std::string_view text, Fault& fault,
                          const AtomicWriteOptions& options) {
-  return WriteFileAtomically(path, std::span<const std::string_view>(&text, 1), error, options);
+  return WriteFileAtomically(path, std::span<const std::string_view>(&text, 1), fault, options);
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> parts,
-                         std::string& error, const AtomicWriteOptions& options) {
-  if (!ValidPath(path, error)) return false;
+                         Fault& fault, const AtomicWriteOptions& options) {
+  if (!ValidPath(path, fault)) return false;
   std::string target = path;
-  if (options.FollowLinks && !FollowLink(path, target, error)) return false;
+  if (options.FollowLinks && !FollowLink(path, target, fault)) return false;
   struct stat existing;
   // Not following, a link at the target is no file to keep: the new file takes its place.
   const bool exists = options.FollowLinks
@@ -199,12 +204,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::string_vi
                           : ::lstat(target.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode);
   if (exists) {
     if (!S_ISREG(existing.st_mode)) {
-      error = "cannot write " + path + ": it is " + KindOf(existing.st_mode);
-      return false;
+      return Fail(fault, "cannot write", path, std::string("it is ") + KindOf(existing.st_mode));
     }
     if ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-      error = "cannot write " + path + ": the file is read-only";
-      return false;
+      return Fail(fault, "cannot write", path, "the file is read-only");
     }
   }
 
@@ -212,9 +215,9 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::string_vi
   RemoveStaleTemporaryFiles(folder);
   std::string temporary;
   FileHandle file = CreateTemporaryFile(folder, temporary);
-  if (!file.ok()) return Fail(error, "cannot create a temporary file beside", path);
+  if (!file.ok()) return Fail(fault, "cannot create a temporary file beside", path);
   const auto abandon = [&](const char* what) {
-    Fail(error, what, path);
+    Fail(fault, what, path);
     ::unlink(temporary.c_str());
     return false;
   };
@@ -237,21 +240,18 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::string_vi
   return true;
 }
 
-bool OpenFileForReading(const std::string& path, FileHandle& file, int64_t& size,
-                        std::string& error) {
-  if (!ValidPath(path, error)) return false;
+bool OpenFileForReading(const std::string& path, FileHandle& file, int64_t& size, Fault& fault) {
+  if (!ValidPath(path, fault)) return false;
   // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
   file = FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!file.ok()) return Fail(error, "cannot open", path);
+  if (!file.ok()) return Fail(fault, "cannot open", path);
   struct stat info;
-  if (::fstat(file.get(), &info) != 0) return Fail(error, "cannot read", path);
+  if (::fstat(file.get(), &info) != 0) return Fail(fault, "cannot read", path);
   if (!S_ISREG(info.st_mode)) {
-    error = "cannot read " + path + ": it is " + KindOf(info.st_mode);
-    return false;
+    return Fail(fault, "cannot read", path, std::string("it is ") + KindOf(info.st_mode));
   }
   if (info.st_size > kMaxReadFileBytes) {
-    error = "cannot read " + path + ": the file is larger than 2 GiB";
-    return false;
+    return Fail(fault, "cannot read", path, "the file is larger than 2 GiB");
   }
   const int flags = ::fcntl(file.get(), F_GETFL);
   if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -259,30 +259,29 @@ bool OpenFileForReading(const std::string& path, FileHandle& file, int64_t& size
   return true;
 }
 
-bool ReadFileHead(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
+bool ReadFileHead(const std::string& path, size_t maxBytes, std::string& text, Fault& fault) {
   FileHandle file;
   int64_t size = 0;
-  if (!OpenFileForReading(path, file, size, error)) return false;
+  if (!OpenFileForReading(path, file, size, fault)) return false;
   text.clear();
   text.reserve(std::min(static_cast<size_t>(size), maxBytes));
   char buffer[1 << 16];
   while (text.size() < maxBytes) {
     const ssize_t n = ::read(file.get(), buffer, std::min(sizeof buffer, maxBytes - text.size()));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail(error, "cannot read", path);
+    if (n < 0) return Fail(fault, "cannot read", path);
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
   }
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+bool ReadWholeFile(const std::string& path, std::string& text, Fault& fault) {
   // kMaxReadFileBytes + 1 tells a file that grew beyond the bound while it was read.
-  if (!ReadFileHead(path, static_cast<size_t>(kMaxReadFileBytes) + 1, text, error)) return false;
+  if (!ReadFileHead(path, static_cast<size_t>(kMaxReadFileBytes) + 1, text, fault)) return false;
   if (static_cast<int64_t>(text.size()) > kMaxReadFileBytes) {
     text.clear();
-    error = "cannot read " + path + ": the file is larger than 2 GiB";
-    return false;
+    return Fail(fault, "cannot read", path, "the file is larger than 2 GiB");
   }
   return true;
 }

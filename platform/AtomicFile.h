@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/FileHandle.h"
+#include "text/Fault.h"
 
 namespace vesk {
 
@@ -37,27 +38,25 @@ struct AtomicWriteOptions {
 // say not to: the file it leads to is replaced, the link stays. An existing target keeps its mode
 // and, where the rights allow, its owner; a read-only target (no write permission for anyone, or
 // none for this process) and a target that is no regular file are refused. On any failure it
-// returns false, leaves an existing file untouched and removes the temporary file; error then tells
+// returns false, leaves an existing file untouched and removes the temporary file; fault then tells
 // why, naming the path.
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error,
+bool WriteFileAtomically(const std::string& path, std::string_view text, Fault& fault,
                          const AtomicWriteOptions& options = AtomicWriteOptions());
 // The same for a file made of parts, written one after the other, for a text never held whole.
 bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> parts,
-                         std::string& error,
-                         const AtomicWriteOptions& options = AtomicWriteOptions());
+                         Fault& fault, const AtomicWriteOptions& options = AtomicWriteOptions());
 
 // Opens path for reading when it is a regular file of at most kMaxReadFileBytes; size is its size.
-// On failure returns false and error names the path and why.
-bool OpenFileForReading(const std::string& path, FileHandle& file, int64_t& size,
-                        std::string& error);
+// On failure returns false and fault names the path and why.
+bool OpenFileForReading(const std::string& path, FileHandle& file, int64_t& size, Fault& fault);
 
 // Reads the first maxBytes bytes of the file at path (all of a shorter file) into text, under the
-// rules of OpenFileForReading. On failure returns false and error names the path and why.
-bool ReadFileHead(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
+// rules of OpenFileForReading. On failure returns false and fault names the path and why.
+bool ReadFileHead(const std::string& path, size_t maxBytes, std::string& text, Fault& fault);
 
 // Reads the whole file at path into text, under the rules of OpenFileForReading. On failure
-// returns false and error names the path and why.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error);
+// returns false and fault names the path and why.
+bool ReadWholeFile(const std::string& path, std::string& text, Fault& fault);
 
 // The name of a temporary file: the prefix, twelve random letters and four letters that check them,
 // which tell this system's temporary files from others that merely share the prefix.

@@ -197,8 +197,9 @@ bool SameName(std::string_view left, std::string_view right) {
 
 // The whole content of the settings file at path; nullopt when it cannot be read.
 std::optional<std::string> ReadSettingsText(const std::string& path) {
-  std::string content, error;
-  if (!ReadWholeFile(path, content, error)) return std::nullopt;
+  std::string content;
+  Fault fault;
+  if (!ReadWholeFile(path, content, fault)) return std::nullopt;
   return content;
 }
 
@@ -316,10 +317,10 @@ void WriteRegistryText(std::string_view SubKey, std::string_view ValueName, std:
 
   // Settings are shared by every user of the machine: a new file is readable by all; a rewritten
   // one keeps the permissions and, where the rights allow, the owner of the old one.
-  std::string error;
+  Fault fault;
   AtomicWriteOptions options;
   options.NewFileMode = 0644;
-  WriteFileAtomically(path, updated, error, options);
+  WriteFileAtomically(path, updated, fault, options);
 }
 
 }  // namespace vesk

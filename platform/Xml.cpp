@@ -30,13 +30,11 @@ constexpr size_t kDocumentExpansionBase = 4 << 20;
 constexpr size_t kDocumentExpansionFactor = 2;
 constexpr int kMaxEntityDepth = 16;
 
-class ExpansionLimitReached : public std::runtime_error {
- public:
-  ExpansionLimitReached() : std::runtime_error("entity expansion exceeds its limit") {}
-};
+// What a reference that goes beyond a budget is told by.
+constexpr std::string_view kExpansionLimit = "entity expansion exceeds its limit";
 
 void Charge(size_t& budget, size_t amount) {
-  if (amount > budget) throw ExpansionLimitReached();
+  if (amount > budget) throw FaultError(Fault::Of(std::string(kExpansionLimit)));
   budget -= amount;
 }
 
@@ -45,7 +43,7 @@ struct ValidContextFree {
 };
 
 // Validates against the internal DTD subset only; an external subset is never fetched.
-bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
+bool ValidateInternalSubset(xmlDoc* doc, Fault& fault) {
   // A document type that only names an external DTD declares nothing here to validate against.
   if (doc->intSubset == nullptr || doc->intSubset->children == nullptr) return true;
   std::unique_ptr<xmlValidCtxt, ValidContextFree> validator(xmlNewValidCtxt());
@@ -55,9 +53,9 @@ bool ValidateInternalSubset(xmlDoc* doc, std::string& error) {
   validator->error = CollectXmlMessage;
   validator->warning = nullptr;
   if (xmlValidateDtd(validator.get(), doc, doc->intSubset) == 1) return true;
-  error = "the document does not match its document type declaration";
+  fault = Fault::Of("the document does not match its document type declaration");
   if (!messages.empty())
-    error += ": " + TrimTrailingNewlines(messages.substr(0, messages.find('\n')));
+    fault.Message += ": " + TrimTrailingNewlines(messages.substr(0, messages.find('\n')));
   return false;
 }
 
@@ -78,7 +76,7 @@ XmlParseResult Finish(xmlParserCtxt* ctxt, xmlDoc* parsed, const char* what, siz
     return result;
   }
   if (xmlDocGetRootElement(doc.get()) == nullptr) {
-    result.error = "the document has no root element";
+    result.error = Fault::Of("the document has no root element");
     return result;
   }
   if (!ValidateInternalSubset(doc.get(), result.error)) return result;
@@ -92,7 +90,7 @@ XmlParseResult Finish(xmlParserCtxt* ctxt, xmlDoc* parsed, const char* what, siz
 // The replacement text of an internal entity, with its own references expanded.
 void ExpandEntityText(const xmlDoc* doc, const xmlChar* text, std::string& out, size_t& budget,
                       int depth) {
-  if (depth > kMaxEntityDepth) throw std::runtime_error("entity references nest too deeply");
+  if (depth > kMaxEntityDepth) throw FaultError(Fault::Of("entity references nest too deeply"));
   const char* p = reinterpret_cast<const char*>(text);
   while (*p != '\0') {
     const char* amp = std::strchr(p, '&');
@@ -114,11 +112,11 @@ void ExpandEntityText(const xmlDoc* doc, const xmlChar* text, std::string& out, 
       ExpandEntityText(doc, entity->content, out, budget, depth + 1);
     } else if (entity == nullptr || entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
       const xmlChar* predefined = entity ? entity->content : nullptr;
-      if (predefined == nullptr) throw std::runtime_error("unknown entity &" + name + ";");
+      if (predefined == nullptr) throw FaultError(Fault::Of("unknown entity &" + name + ";"));
       Charge(budget, static_cast<size_t>(xmlStrlen(predefined)));
       out += reinterpret_cast<const char*>(predefined);
     } else {
-      throw std::runtime_error("external entity &" + name + "; is not read");
+      throw FaultError(Fault::Of("external entity &" + name + "; is not read"));
     }
     p = semi + 1;
   }
@@ -131,13 +129,13 @@ void Expand(const xmlDoc* doc, const xmlNode* list, std::string& out, size_t& bu
     } else if (n->type == XML_ENTITY_REF_NODE) {
       xmlEntity* entity = xmlGetDocEntity(const_cast<xmlDoc*>(doc), n->name);
       if (entity == nullptr || entity->content == nullptr) {
-        throw std::runtime_error(std::string("unknown entity &") +
-                                 reinterpret_cast<const char*>(n->name) + ";");
+        throw FaultError(Fault::Of(std::string("unknown entity &") +
+                                   reinterpret_cast<const char*>(n->name) + ";"));
       }
       if (entity->etype != XML_INTERNAL_GENERAL_ENTITY &&
           entity->etype != XML_INTERNAL_PREDEFINED_ENTITY) {
-        throw std::runtime_error(std::string("external entity &") +
-                                 reinterpret_cast<const char*>(n->name) + "; is not read");
+        throw FaultError(Fault::Of(std::string("external entity &") +
+                                   reinterpret_cast<const char*>(n->name) + "; is not read"));
       }
       Charge(budget, static_cast<size_t>(xmlStrlen(n->name)) + 2);
       ExpandEntityText(doc, entity->content, out, budget, depth + 1);
@@ -161,11 +159,12 @@ std::string ExpandedText(const xmlDoc* doc, const xmlNode* first, const xmlNode*
   const size_t start = budget;
   try {
     Expand(doc, first, value, budget, 0);
-  } catch (const std::runtime_error& e) {
-    const bool spent = documentLimits && dynamic_cast<const ExpansionLimitReached*>(&e);
-    throw std::runtime_error(
-        "line " + std::to_string(xmlGetLineNo(owner)) + ": " + what + ": " +
-        (spent ? "entity references expand the document beyond its limit" : e.what()));
+  } catch (const FaultError& e) {
+    const bool spent = documentLimits && e.What().Message == kExpansionLimit;
+    throw FaultError(
+        xmlGetLineNo(owner),
+        what + ": " +
+            (spent ? "entity references expand the document beyond its limit" : e.What().Message));
   }
   if (documentBudget) *documentBudget -= start - budget;
   return value;
@@ -319,10 +318,10 @@ XmlParseResult ParseXmlFile(const std::string& path, const FileHandle& file) {
     doc = xmlCtxtReadIO(ctxt.get(), ReadXmlFileInput, nullptr, &input, nullptr, nullptr,
                         kXmlParseOptions);
   }
-  if (std::string failure = input.Failure(path); !failure.empty()) {
+  if (std::optional<Fault> failure = input.Failure(path)) {
     xmlFreeDoc(doc);
     XmlParseResult result;
-    result.error = std::move(failure);
+    result.error = std::move(*failure);
     return result;
   }
   return Finish(ctxt.get(), doc, "the file could not be parsed",
@@ -333,13 +332,13 @@ XmlParseResult ParseXmlText(std::string_view text) {
   const auto ctxt = NewParserContext();
   if (text.size() > static_cast<size_t>(INT32_MAX)) {
     XmlParseResult result;
-    result.error = "the document is too large";
+    result.error = Fault::Of("the document is too large");
     return result;
   }
   // The parser sees the text only once it is known to be within the bounds of XmlAttributeBound.h.
   if (XmlAttributeBound bound; !bound.Scan(text)) {
     XmlParseResult result;
-    result.error = bound.Failure();
+    result.error = bound.Refusal();
     return result;
   }
   std::string messages;

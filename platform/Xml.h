@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/FileHandle.h"
+#include "text/Fault.h"
 
 namespace vesk {
 
@@ -60,7 +61,7 @@ class XmlNode {
 // A parsed document, or the reason it could not be parsed.
 struct XmlParseResult {
   XmlDocPtr document;
-  std::string error;  // names the problem and, where the parser gives one, its line
+  Fault error;  // the problem and, where the parser gives one, its line
   // What entity references may still add to the document's attribute values, all together; the
   // document refers to it while it lives. Hand the document on only with _private cleared.
   std::unique_ptr<size_t> expansionBudget;

@@ -25,17 +25,17 @@ bool IsNameCharacter(int c) {
 }  // namespace
 
 bool XmlAttributeBound::Scan(std::string_view bytes) {
-  if (!failure_.empty()) return false;
+  if (Refused()) return false;
   reader_.Read(bytes, [this](int c) {
-    if (!failure_.empty()) return;
+    if (Refused()) return;
     if (c == '\n') ++line_;
     Step(c);
     ++index_;
   });
-  if (!reader_.Readable() && failure_.empty()) {
+  if (!reader_.Readable() && !Refused()) {
     Refuse(1, std::string("the encoding ") + reader_.FormName() + " is not read");
   }
-  return failure_.empty();
+  return !Refused();
 }
 
 void XmlAttributeBound::Enter(State state) {
@@ -421,7 +421,7 @@ void XmlAttributeBound::AddSubsetMarks(int64_t marks, int64_t references) {
 }
 
 void XmlAttributeBound::Refuse(long line, const std::string& what) {
-  if (failure_.empty()) failure_ = XmlMessageAtLine(line, 0, what);
+  if (!Refused()) failure_ = Fault::AtLine(line, what);
 }
 
 }  // namespace vesk

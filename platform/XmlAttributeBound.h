@@ -39,6 +39,7 @@
 #include <string_view>
 
 #include "platform/XmlCharacterReader.h"
+#include "text/Fault.h"
 
 namespace vesk {
 
@@ -67,9 +68,12 @@ class XmlAttributeBound {
   // is refused, and from then on.
   bool Scan(std::string_view bytes);
 
-  // Why the document is refused, naming the line ("line 7: an element with more than 256
-  // attributes"); empty while it is not.
-  const std::string& Failure() const { return failure_; }
+  // Why the document is refused, at its line ("an element with more than 256 attributes" at line
+  // 7); Message empty while it is not.
+  const Fault& Refusal() const { return failure_; }
+  // The same as text ("line 7: an element with more than 256 attributes"); empty while it is not.
+  std::string Failure() const { return Refused() ? FormatFault(failure_) : std::string(); }
+  bool Refused() const { return !failure_.Message.empty(); }
 
  private:
   enum class State : uint8_t {
@@ -116,7 +120,7 @@ class XmlAttributeBound {
 
   XmlCharacterReader reader_;
   State state_ = State::kText;
-  std::string failure_;
+  Fault failure_;
   long line_ = 1;
   int64_t index_ = 0;  // of the character being scanned, from the document's start
   int64_t run_ = 0;    // characters in the present state

@@ -13,15 +13,16 @@
 
 namespace vesk {
 
-std::string XmlFileInput::Failure(const std::string& path) const {
-  if (tooLarge) return "cannot read " + path + ": the file is larger than 2 GiB";
-  if (readError != 0) return "cannot read " + path + ": " + std::strerror(readError);
-  return bound.Failure();
+std::optional<Fault> XmlFileInput::Failure(const std::string& path) const {
+  if (tooLarge) return Fault::OfAction("cannot read", path, "the file is larger than 2 GiB");
+  if (readError != 0) return Fault::OfAction("cannot read", path, std::strerror(readError));
+  if (bound.Refused()) return bound.Refusal();
+  return std::nullopt;
 }
 
 int ReadXmlFileInput(void* context, char* buffer, int length) {
   auto* input = static_cast<XmlFileInput*>(context);
-  if (!input->bound.Failure().empty()) return -1;
+  if (input->bound.Refused()) return -1;
   for (;;) {
     const ssize_t n = ::read(input->fd, buffer, static_cast<size_t>(length));
     if (n < 0 && errno == EINTR) continue;
@@ -47,23 +48,18 @@ std::string TrimTrailingNewlines(std::string text) {
   return text;
 }
 
-std::string DescribeXmlError(const xmlError* error, const std::string& fallback) {
-  if (error == nullptr || error->message == nullptr) return fallback;
-  const std::string text = TrimTrailingNewlines(error->message);
+Fault DescribeXmlError(const xmlError* error, const std::string& fallback) {
+  if (error == nullptr || error->message == nullptr) return Fault::Of(fallback);
   // The parser keeps the column of the fault in int2.
-  return error->line > 0 ? XmlMessageAtLine(error->line, std::max(error->int2, 0), text) : text;
-}
-
-std::string XmlMessageAtLine(long line, long column, const std::string& text) {
-  const std::string at = column > 0 ? ", column " + std::to_string(column) : "";
-  return "line " + std::to_string(line) + at + ": " + text;
+  return Fault::AtLine(error->line > 0 ? error->line : 0, TrimTrailingNewlines(error->message),
+                       error->line > 0 ? std::max(error->int2, 0) : 0);
 }
 
 void AppendCharacterReference(const std::string& name, std::string& out) {
   const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
   const unsigned long code = std::strtoul(name.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
   if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    throw std::runtime_error("bad character reference &" + name + ";");
+    throw FaultError(Fault::Of("bad character reference &" + name + ";"));
   }
   xmlChar buffer[8] = {};
   const int length = xmlCopyCharMultiByte(buffer, static_cast<int>(code));

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/XmlAttributeBound.h"
+#include "text/Fault.h"
 
 namespace vesk {
 
@@ -34,9 +36,9 @@ struct XmlFileInput {
   bool tooLarge = false;
   XmlAttributeBound bound{};
 
-  // Why the reads stopped: a fault of the file, naming path, or of the document, naming the line;
-  // empty when every read succeeded.
-  std::string Failure(const std::string& path) const;
+  // Why the reads stopped: a fault of the file, naming path, or of the document, at its line;
+  // none when every read succeeded.
+  std::optional<Fault> Failure(const std::string& path) const;
 };
 
 // The read callback of libxml2's input for an XmlFileInput.
@@ -45,16 +47,13 @@ int ReadXmlFileInput(void* context, char* buffer, int length);
 // Errors that carry a parser context reach it here rather than any handler of the host.
 void IgnoreStructuredXmlError(void* context, xmlError* error);
 
-// A parser's error as a message naming the line and column; fallback when the parser gave none.
-std::string DescribeXmlError(const xmlError* error, const std::string& fallback);
-
-// A message about a place in a document: "line 7, column 3: text" (column 0 leaves the column out).
-std::string XmlMessageAtLine(long line, long column, const std::string& text);
+// A parser's error at its line and column; fallback when the parser gave none.
+Fault DescribeXmlError(const xmlError* error, const std::string& fallback);
 
 std::string TrimTrailingNewlines(std::string text);
 
 // Appends the character of a character reference ("#65" or "#x41", the text between "&" and ";")
-// as UTF-8; throws std::runtime_error for a code that is no character.
+// as UTF-8; throws FaultError for a code that is no character.
 void AppendCharacterReference(const std::string& name, std::string& out);
 
 }  // namespace vesk

@@ -1,6 +1,6 @@
 #include "platform/XmlRecord.h"
 
-#include <stdexcept>
+#include "text/Fault.h"
 
 namespace vesk {
 
@@ -19,9 +19,8 @@ void XmlRecordReader::StartElement(const XmlStartTag& tag) {
   XmlElement* element = nullptr;
   if (recordDepth_ != 0) {
     if (++recordElements_ > maxRecordElements_) {
-      throw std::runtime_error("line " + std::to_string(record_.line_) + ": a <" + record_.name_ +
-                               "> of more than " + std::to_string(maxRecordElements_) +
-                               " elements");
+      throw FaultError(record_.line_, "a <" + record_.name_ + "> of more than " +
+                                          std::to_string(maxRecordElements_) + " elements");
     }
     // Earlier siblings are closed, so that a move of the children's storage leaves no open
     // element behind.

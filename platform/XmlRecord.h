@@ -39,7 +39,7 @@ class XmlElement {
 class XmlRecordReader : public XmlEventHandler {
  public:
   // A record may hold at most MaxRecordElements elements, itself included: beyond it the read
-  // throws std::runtime_error naming the record's line, so that one record cannot take memory many
+  // throws FaultError at the record's line, so that one record cannot take memory many
   // times its size in the file.
   explicit XmlRecordReader(size_t MaxRecordElements) : maxRecordElements_(MaxRecordElements) {}
 

@@ -21,12 +21,11 @@ struct SchemaValidFree {
 
 }  // namespace
 
-bool ValidateAgainstSchema(const xmlDoc* document, const std::string& schemaPath,
-                           std::string& error) {
+bool ValidateAgainstSchema(const xmlDoc* document, const std::string& schemaPath, Fault& error) {
   // The schema document is parsed by our own parser, so it is held to the same rules.
   XmlParseResult schemaDocument = ParseXmlFile(schemaPath);
   if (!schemaDocument) {
-    error = schemaPath + ": " + schemaDocument.error;
+    error = schemaDocument.error.InFile(schemaPath);
     return false;
   }
   std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(
@@ -36,7 +35,7 @@ bool ValidateAgainstSchema(const xmlDoc* document, const std::string& schemaPath
   xmlSchemaSetParserErrors(parser.get(), CollectXmlMessage, CollectXmlMessage, &messages);
   std::unique_ptr<xmlSchema, SchemaFree> schema(xmlSchemaParse(parser.get()));
   if (!schema) {
-    error = schemaPath + ": not a usable schema: " + messages;
+    error = Fault::Of("not a usable schema: " + messages).InFile(schemaPath);
     return false;
   }
   std::unique_ptr<xmlSchemaValidCtxt, SchemaValidFree> validator(
@@ -44,7 +43,7 @@ bool ValidateAgainstSchema(const xmlDoc* document, const std::string& schemaPath
   if (!validator) throw std::bad_alloc();
   xmlSchemaSetValidErrors(validator.get(), CollectXmlMessage, CollectXmlMessage, &messages);
   if (xmlSchemaValidateDoc(validator.get(), const_cast<xmlDoc*>(document)) == 0) return true;
-  error = messages.empty() ? std::string("the document is not valid") : messages;
+  error = Fault::Of(messages.empty() ? std::string("the document is not valid") : messages);
   return false;
 }
 

@@ -7,11 +7,12 @@
 
 #include <string>
 
+#include "text/Fault.h"
+
 namespace vesk {
 
 // True when document is valid against the schema in schemaPath; otherwise false, and error holds
 // the first problems found (or why the schema could not be read).
-bool ValidateAgainstSchema(const xmlDoc* document, const std::string& schemaPath,
-                           std::string& error);
+bool ValidateAgainstSchema(const xmlDoc* document, const std::string& schemaPath, Fault& error);
 
 }  // namespace vesk

@@ -62,7 +62,7 @@ void HandOn(const XmlNode& element, XmlEventHandler& handler) {
   handler.EndElement();
 }
 
-bool HandOnTree(const XmlParseResult& parsed, XmlEventHandler& handler, std::string& error) {
+bool HandOnTree(const XmlParseResult& parsed, XmlEventHandler& handler, Fault& error) {
   if (!parsed) {
     error = parsed.error;
     return false;
@@ -92,7 +92,7 @@ void DecodeAttributeValue(std::string_view raw, std::string& out) {
                    xmlGetPredefinedEntity(reinterpret_cast<const xmlChar*>(name.c_str()))) {
       out += View(predefined->content);
     } else {
-      throw std::runtime_error("unknown entity &" + name + ";");
+      throw FaultError(Fault::Of("unknown entity &" + name + ";"));
     }
     i = semi + 1;
   }
@@ -160,9 +160,8 @@ class SaxStartTag final : public XmlStartTag {
       std::string decoded;
       DecodeAttributeValue(raw, decoded);
       holder = std::move(decoded);
-    } catch (const std::runtime_error& e) {
-      throw std::runtime_error("line " + std::to_string(line_) + ": attribute " +
-                               std::string(NameOf(i)) + ": " + e.what());
+    } catch (const FaultError& e) {
+      throw FaultError(line_, "attribute " + std::string(NameOf(i)) + ": " + e.what());
     }
     return holder;
   }
@@ -395,7 +394,7 @@ enum class StreamOutcome { kRead, kFailed, kNeedsTree };
 
 // Parses with ctxt, whose callbacks are SaxReader's; what was read is told by the outcome and
 // error.
-StreamOutcome Parse(xmlParserCtxt* ctxt, SaxReader& reader, const char* what, std::string& error) {
+StreamOutcome Parse(xmlParserCtxt* ctxt, SaxReader& reader, const char* what, Fault& error) {
   reader.Attach(ctxt);
   ctxt->_private = &reader;
   xmlCtxtUseOptions(ctxt, kXmlParseOptions);
@@ -415,7 +414,7 @@ StreamOutcome Parse(xmlParserCtxt* ctxt, SaxReader& reader, const char* what, st
     return StreamOutcome::kFailed;
   }
   if (!reader.SawRoot()) {
-    error = "the document has no root element";
+    error = Fault::Of("the document has no root element");
     return StreamOutcome::kFailed;
   }
   return StreamOutcome::kRead;
@@ -423,7 +422,7 @@ StreamOutcome Parse(xmlParserCtxt* ctxt, SaxReader& reader, const char* what, st
 
 }  // namespace
 
-bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, std::string& error,
+bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, Fault& error,
                    const std::function<void(int32_t)>& Progress) {
   // As for ParseXmlFile, the file is opened here and never by the parser.
   FileHandle file;
@@ -437,27 +436,27 @@ bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, std::strin
                                                  &input, XML_CHAR_ENCODING_NONE));
   if (!ctxt) throw std::bad_alloc();
   const StreamOutcome outcome = Parse(ctxt.get(), reader, "the file could not be parsed", error);
-  if (std::string failure = input.Failure(path); !failure.empty()) {
-    error = std::move(failure);
+  if (std::optional<Fault> failure = input.Failure(path)) {
+    error = std::move(*failure);
     return false;
   }
   if (outcome != StreamOutcome::kNeedsTree) return outcome == StreamOutcome::kRead;
   if (::lseek(file.get(), 0, SEEK_SET) != 0) {
-    error = "cannot read " + path + ": it cannot be read again from its start";
+    error = Fault::OfAction("cannot read", path, "it cannot be read again from its start");
     return false;
   }
   return HandOnTree(ParseXmlFile(path, file), handler, error);
 }
 
-bool StreamXmlText(std::string_view text, XmlEventHandler& handler, std::string& error,
+bool StreamXmlText(std::string_view text, XmlEventHandler& handler, Fault& error,
                    const std::function<void(int32_t)>& Progress) {
   if (text.size() > static_cast<size_t>(INT32_MAX)) {
-    error = "the document is too large";
+    error = Fault::Of("the document is too large");
     return false;
   }
   // As for ParseXmlText, the parser sees the text only once it is within the bounds.
   if (XmlAttributeBound bound; !bound.Scan(text)) {
-    error = bound.Failure();
+    error = bound.Refusal();
     return false;
   }
   SaxReader reader(handler);

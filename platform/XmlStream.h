@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Fault.h"
+
 namespace vesk {
 
 // One attribute of a start tag: its local name (a namespace prefix is not part of it) and its
@@ -35,8 +37,8 @@ class XmlStartTag {
   virtual std::string_view LocalName() const = 0;
   // The line of the element in its document, for messages.
   virtual long Line() const = 0;
-  // The attributes in document order, with references expanded. Throws std::runtime_error naming
-  // the line when a reference cannot be expanded (unknown, external, beyond the budgets).
+  // The attributes in document order, with references expanded. Throws FaultError at the line
+  // when a reference cannot be expanded (unknown, external, beyond the budgets).
   virtual std::span<const XmlAttribute> Attributes() const = 0;
   // The value of the first attribute with this local name, expanded; false when there is none.
   // Throws as Attributes does, for that attribute only.
@@ -66,13 +68,13 @@ class XmlEventHandler {
 
 // Streams the file at path, or the document text, to handler. False when the document cannot be
 // read, is not well formed, has no root element or does not match its internal DTD subset; error
-// then names the problem and, where the parser gives one, its line. What the handler throws ends
+// then holds the problem and, where the parser gives one, its line. What the handler throws ends
 // the read and is thrown on. Progress, when given, hears how much of the document was read, in
 // percent, each time the figure changes (the tree of a document with a document type declaration
 // tells none).
-bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, std::string& error,
+bool StreamXmlFile(const std::string& path, XmlEventHandler& handler, Fault& error,
                    const std::function<void(int32_t)>& Progress = {});
-bool StreamXmlText(std::string_view text, XmlEventHandler& handler, std::string& error,
+bool StreamXmlText(std::string_view text, XmlEventHandler& handler, Fault& error,
                    const std::function<void(int32_t)>& Progress = {});
 
 }  // namespace vesk

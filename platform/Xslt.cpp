@@ -91,13 +91,18 @@ class ScopedXsltMessageCollector {
   void* savedContext_;
 };
 
+// A fault of the style sheet at path: "style sheet PATH: what".
+Fault StyleSheetFault(const std::string& path, std::string what) {
+  return Fault::OfAction("style sheet", path, std::move(what));
+}
+
 }  // namespace
 
-std::unique_ptr<XsltStyleSheet> XsltStyleSheet::Load(const std::string& path, std::string& error) {
+std::unique_ptr<XsltStyleSheet> XsltStyleSheet::Load(const std::string& path, Fault& error) {
   InstallLoader();
   XmlParseResult parsed = ParseXmlFile(path);
   if (!parsed) {
-    error = "style sheet " + path + ": " + parsed.error;
+    error = StyleSheetFault(path, FormatFault(parsed.error));
     return nullptr;
   }
   // xsltParseStylesheetDoc takes the document when it succeeds; it is freed with the style sheet.
@@ -110,8 +115,8 @@ std::unique_ptr<XsltStyleSheet> XsltStyleSheet::Load(const std::string& path, st
     style.reset(xsltParseStylesheetDoc(parsed.document.get()));
   }
   if (!style) {
-    error = "style sheet " + path + ": not a usable XSLT style sheet";
-    if (!messages.empty()) error += ": " + OneLine(messages);
+    error = StyleSheetFault(path, "not a usable XSLT style sheet");
+    if (!messages.empty()) error.Message += ": " + OneLine(messages);
     return nullptr;
   }
   parsed.document.release();
@@ -121,7 +126,7 @@ std::unique_ptr<XsltStyleSheet> XsltStyleSheet::Load(const std::string& path, st
 XsltStyleSheet::~XsltStyleSheet() { xsltFreeStylesheet(style_); }
 
 XmlDocPtr XsltStyleSheet::Apply(const xmlDoc* source, const XsltParameters& parameters,
-                                std::string& error) const {
+                                Fault& error) const {
   const auto prefs = LockedDownPrefs();
   xmlDoc* input = const_cast<xmlDoc*>(source);
   std::unique_ptr<xsltTransformContext, TransformContextFree> ctxt(
@@ -137,14 +142,14 @@ XmlDocPtr XsltStyleSheet::Apply(const xmlDoc* source, const XsltParameters& para
     // Values are quoted, never evaluated: a text from the data cannot become an expression.
     for (const auto& [name, value] : parameters) {
       if (xsltQuoteOneUserParam(ctxt.get(), BAD_CAST name.c_str(), BAD_CAST value.c_str()) != 0) {
-        error = "style sheet " + path_ + ": parameter " + name + " cannot be set";
+        error = StyleSheetFault(path_, "parameter " + name + " cannot be set");
         return nullptr;
       }
     }
     result.reset(xsltApplyStylesheetUser(style_, input, nullptr, nullptr, nullptr, ctxt.get()));
   }
   if (!result || ctxt->state != XSLT_STATE_OK) {
-    error = "style sheet " + path_ + ": " + OneLine(messages);
+    error = StyleSheetFault(path_, OneLine(messages));
     return nullptr;
   }
   return result;
@@ -158,7 +163,7 @@ XsltOutcome XsltStyleSheet::Transform(const xmlDoc* source,
   xmlChar* text = nullptr;
   int length = 0;
   if (xsltSaveResultToString(&text, &length, result.get(), style_) != 0) {
-    outcome.error = "style sheet " + path_ + ": the result could not be written out";
+    outcome.error = StyleSheetFault(path_, "the result could not be written out");
     return outcome;
   }
   if (text != nullptr) {
@@ -189,7 +194,7 @@ XsltPiecesOutcome XsltStyleSheet::TransformToPieces(const xmlDoc* source,
   // Only HTML results: their nodes are written as xsltSaveResultToString writes them inside a
   // page (the same routine, the same encoding, no indenting), so pieces join into the same bytes.
   if (result->type != XML_HTML_DOCUMENT_NODE) {
-    outcome.error = "style sheet " + path_ + ": pieces are made only of HTML results";
+    outcome.error = StyleSheetFault(path_, "pieces are made only of HTML results");
     return outcome;
   }
   const char* encoding =

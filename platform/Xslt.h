@@ -25,19 +25,19 @@ using XsltParameters = std::vector<std::pair<std::string, std::string>>;
 struct XsltOutcome {
   bool ok = false;
   std::string output;  // the result document serialised as the style sheet's xsl:output asks
-  std::string error;   // why it failed, naming the style sheet
+  Fault error;         // why it failed, naming the style sheet
 };
 
 struct XsltPiecesOutcome {
   bool ok = false;
   std::vector<std::string> pieces;  // one text per top-level element of the result
-  std::string error;
+  Fault error;
 };
 
 class XsltStyleSheet {
  public:
   // Reads and compiles the style sheet at path; nullptr with error set when it cannot be used.
-  static std::unique_ptr<XsltStyleSheet> Load(const std::string& path, std::string& error);
+  static std::unique_ptr<XsltStyleSheet> Load(const std::string& path, Fault& error);
   ~XsltStyleSheet();
   XsltStyleSheet(const XsltStyleSheet&) = delete;
   XsltStyleSheet& operator=(const XsltStyleSheet&) = delete;
@@ -54,7 +54,7 @@ class XsltStyleSheet {
   XsltPiecesOutcome TransformToPieces(const xmlDoc* source, const XsltParameters& parameters) const;
 
  private:
-  XmlDocPtr Apply(const xmlDoc* source, const XsltParameters& parameters, std::string& error) const;
+  XmlDocPtr Apply(const xmlDoc* source, const XsltParameters& parameters, Fault& error) const;
 
   XsltStyleSheet(xsltStylesheet* style, std::string path) : style_(style), path_(std::move(path)) {}
 

@@ -385,7 +385,7 @@ TEST(CsvTolerance, FaultsOfTheWholeFileNameTheirLine) {
     try {
       Read(c.text);
       ADD_FAILURE() << c.what << ": read";
-    } catch (const ImportError& e) {
+    } catch (const FaultError& e) {
       EXPECT_EQ(std::string(e.what()), c.message) << c.what;
     }
   }
@@ -450,7 +450,7 @@ TEST(CsvTolerance, WideRowsCostLinearTime) {
   try {
     Read("Name;Short;Control1;Punch1\nAnna;H21;" + groups + groups + groups);
     ADD_FAILURE() << "a row of 144,002 fields was read";
-  } catch (const ImportError& e) {
+  } catch (const FaultError& e) {
     EXPECT_EQ(std::string(e.what()),
               "line 2: a row of more than 50000 fields, more than any runner's controls (at most "
               "9999) need");

@@ -337,7 +337,7 @@ TEST(SiHtmlReader, ATextWithoutASplitListIsAnError) {
   try {
     ReadSiHtml("<html><body><h3>White (4)</h3><p>No results yet</p></body></html>", nullptr);
     ADD_FAILURE() << "no error";
-  } catch (const ImportError& e) {
+  } catch (const FaultError& e) {
     EXPECT_STREQ(e.what(),
                  "line 1: no split list: no course with a row of controls (\"1(101) 2(102) ... "
                  "F\")");
@@ -345,7 +345,7 @@ TEST(SiHtmlReader, ATextWithoutASplitListIsAnError) {
 }
 
 // Every beginning of the real list, and texts broken in odd places, read or fail with an
-// ImportError, never otherwise.
+// FaultError, never otherwise.
 TEST(SiHtmlReader, AnyTextReadsOrFailsCleanly) {
   const std::string real = DecodeCsvText(FileText(ImportDataPath(kLesnesAbbey)));
   std::vector<std::string> texts = {
@@ -367,7 +367,7 @@ TEST(SiHtmlReader, AnyTextReadsOrFailsCleanly) {
     try {
       HasSiHtmlSplits(text);
       ReadSiHtml(text, nullptr);
-    } catch (const ImportError&) {
+    } catch (const FaultError&) {
     } catch (const std::exception& e) {
       ADD_FAILURE() << text.size() << ": " << e.what();
     }

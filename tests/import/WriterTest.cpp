@@ -69,9 +69,9 @@ TEST(IofXml3Writer, ValidAndReadBackTheSame) {
     const std::string written = IofXml3ResultListText(*imported);
     const XmlParseResult parsed = ParseXmlText(written);
     ASSERT_TRUE(parsed) << name << ": " << parsed.error;
-    std::string error;
+    Fault error;
     EXPECT_TRUE(ValidateAgainstSchema(parsed.document.get(), ImportDataPath("IOF.xsd"), error))
-        << name << ": " << error.substr(0, 2000);
+        << name << ": " << FormatFault(error).substr(0, 2000);
     const auto readBack = LoadedFromText(written);
     EXPECT_EQ(FirstDifference(Describe(*readBack), Describe(*imported)), "") << name;
     // And once more, from what the system wrote itself.
@@ -84,9 +84,9 @@ TEST(IofXml3Writer, ValidAndReadBackTheSame) {
 
 TEST(IofXml3Writer, SavesAtomicallyAndReportsFailures) {
   const auto system = LoadedSystem(ImportDataPath("ResultList1.xml"));
-  std::string error;
+  Fault error;
   EXPECT_FALSE(SaveIofXml3File(*system, "/nonexistent-folder/out.xml", error));
-  EXPECT_NE(error.find("/nonexistent-folder/out.xml"), std::string::npos) << error;
+  EXPECT_NE(FormatFault(error).find("/nonexistent-folder/out.xml"), std::string::npos) << error;
   const std::string path = ::testing::TempDir() + "iof-writer-out.xml";
   ASSERT_TRUE(SaveIofXml3File(*system, path, error)) << error;
   EXPECT_EQ(FirstDifference(Describe(*LoadedSystem(path)), Describe(*system)), "");

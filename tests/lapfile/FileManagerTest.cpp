@@ -53,7 +53,8 @@ class FileManagerTest : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   std::string ReadBack(const std::string& path) const {
-    std::string text, error;
+    std::string text;
+    Fault error;
     ReadWholeFile(path, text, error);
     return text;
   }

@@ -35,7 +35,7 @@ TEST(AtomicFileTest, ARewrittenFileKeepsItsModeAndAReadOnlyOneIsRefused) {
   testing::TempFolder folder;
   const fs::path kept = folder.path() / "kept.tvx";
   Make(kept, "old", 0640);
-  std::string error;
+  Fault error;
   ASSERT_TRUE(WriteFileAtomically(kept, "new", error)) << error;
   EXPECT_EQ(Content(kept), "new");
   EXPECT_EQ(ModeOf(kept), 0640u);
@@ -43,7 +43,7 @@ TEST(AtomicFileTest, ARewrittenFileKeepsItsModeAndAReadOnlyOneIsRefused) {
   const fs::path readOnly = folder.path() / "read-only.tvx";
   Make(readOnly, "old", 0444);
   EXPECT_FALSE(WriteFileAtomically(readOnly, "new", error));
-  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_NE(FormatFault(error).find("read-only"), std::string::npos) << error;
   EXPECT_EQ(Content(readOnly), "old");
   EXPECT_EQ(ModeOf(readOnly), 0444u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
@@ -56,7 +56,7 @@ TEST(AtomicFileTest, ALinkIsFollowedAndItsTargetReplacedBesideIt) {
   Make(target, "old", 0600);
   const fs::path link = folder.path() / "link.tvx";
   fs::create_symlink(target, link);
-  std::string error;
+  Fault error;
   ASSERT_TRUE(WriteFileAtomically(link, "new", error)) << error;
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Content(target), "new");
@@ -73,7 +73,7 @@ TEST(AtomicFileTest, NotFollowingALinkReplacesTheLinkItself) {
   fs::create_directory(folder.path() / "out");
   const fs::path link = folder.path() / "out" / "page.htm";
   fs::create_symlink("../outside/notes.txt", link);
-  std::string error;
+  Fault error;
   AtomicWriteOptions options;
   options.FollowLinks = false;
   ASSERT_TRUE(WriteFileAtomically(link, "page", error, options)) << error;
@@ -88,7 +88,7 @@ TEST(AtomicFileTest, NotFollowingALinkReplacesTheLinkItself) {
 TEST(AtomicFileTest, ANewFileGetsTheModeOfAPlainlyCreatedOneOrTheOneAsked) {
   testing::TempFolder folder;
   const mode_t previous = ::umask(027);
-  std::string error;
+  Fault error;
   EXPECT_TRUE(WriteFileAtomically(folder.path() / "plain", "x", error)) << error;
   AtomicWriteOptions options;
   options.NewFileMode = 0644;
@@ -120,7 +120,7 @@ TEST(AtomicFileTest, StaleTemporaryFilesAreRemovedByTheNextWrite) {
   FileHandle writer(::open(locked.c_str(), O_RDONLY));
   ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
 
-  std::string error;
+  Fault error;
   ASSERT_TRUE(WriteFileAtomically(folder.path() / "event.tvx", "x", error)) << error;
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(locked));
@@ -131,7 +131,8 @@ TEST(AtomicFileTest, StaleTemporaryFilesAreRemovedByTheNextWrite) {
 
 TEST(AtomicFileTest, ReadsRegularFilesOnly) {
   testing::TempFolder folder;
-  std::string text, error;
+  std::string text;
+  Fault error;
   struct Case {
     std::string path;
     const char* reasonPart;
@@ -143,7 +144,7 @@ TEST(AtomicFileTest, ReadsRegularFilesOnly) {
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ReadWholeFile(c.path, text, error)) << c.path;
-    EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.path << ": " << error;
+    EXPECT_NE(FormatFault(error).find(c.reasonPart), std::string::npos) << c.path << ": " << error;
   }
 }
 

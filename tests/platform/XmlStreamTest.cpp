@@ -40,8 +40,8 @@ class EventText final : public XmlEventHandler {
 
 std::string Stream(const std::string& document) {
   EventText events;
-  std::string error;
-  if (!StreamXmlText(document, events, error)) return "error: " + error;
+  Fault error;
+  if (!StreamXmlText(document, events, error)) return "error: " + FormatFault(error);
   return events.text;
 }
 
@@ -82,9 +82,9 @@ TEST(XmlStreamTest, RefusesWhatTheTreeRefuses) {
   };
   for (const Case& c : cases) {
     EventText events;
-    std::string error;
+    Fault error;
     EXPECT_FALSE(StreamXmlText(c.text, events, error)) << c.name;
-    EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(FormatFault(error).find(c.errorPart), std::string::npos) << c.name << ": " << error;
   }
 }
 
@@ -98,7 +98,7 @@ TEST(XmlStreamTest, WhatTheHandlerThrowsEndsTheRead) {
     void OtherNode(const char*, long) override {}
     int elements = 0;
   } refuser;
-  std::string error;
+  Fault error;
   EXPECT_THROW(StreamXmlText("<r><a/><b/><c/></r>", refuser, error), std::length_error);
   EXPECT_EQ(refuser.elements, 2);
 }
@@ -131,7 +131,7 @@ TEST(XmlRecordTest, HandsOverRecordsWhole) {
     }
   };
   Records records;
-  std::string error;
+  Fault error;
   ASSERT_TRUE(StreamXmlText(
       "<list><event id=\"e\"><name>Cup &amp; <![CDATA[<b>]]></name></event>\n"
       "<class><runner id=\"1\"><name>Anna</name><time>61</time></runner>\n<runner/></class></list>",

@@ -61,7 +61,7 @@ TEST(XmlTest, RefusesHostileDocuments) {
         (void)doc.Root().Attributes();
         read = "parsed";
       } else {
-        EXPECT_FALSE(doc.error.empty()) << c.name;
+        EXPECT_FALSE(FormatFault(doc.error).empty()) << c.name;
       }
     } catch (const std::runtime_error& e) {
       read = e.what();
@@ -75,10 +75,10 @@ TEST(XmlTest, RefusesHostileDocuments) {
 TEST(XmlTest, ErrorsNameTheLine) {
   const auto doc = ParseXmlText("<r>\n<a>\n</r>");
   ASSERT_FALSE(doc);
-  EXPECT_NE(doc.error.find("line 3"), std::string::npos) << doc.error;
+  EXPECT_NE(FormatFault(doc.error).find("line 3"), std::string::npos) << doc.error;
   const auto missing = ParseXmlFile(TempPath("vesk_no_such_file.tvx"));
   EXPECT_FALSE(missing);
-  EXPECT_FALSE(missing.error.empty());
+  EXPECT_FALSE(FormatFault(missing.error).empty());
 }
 
 TEST(XmlTest, BuildsAndRoundTripsUtf8) {
@@ -101,7 +101,7 @@ TEST(XmlTest, ParserMessagesNeverReachTheErrorStream) {
       ParseXmlText("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a b=\"\x82\xff\xff\x82\"/>");
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(doc);
-  EXPECT_FALSE(doc.error.empty());
+  EXPECT_FALSE(FormatFault(doc.error).empty());
   EXPECT_EQ(printed, "");
 }
 
@@ -110,7 +110,7 @@ TEST(AtomicFileTest, ReplacesCompletelyOrLeavesTheTargetAlone) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string target = folder + "/out.tvx";
-  std::string error;
+  Fault error;
   ASSERT_TRUE(WriteFileAtomically(target, "first", error)) << error;
   ASSERT_TRUE(WriteFileAtomically(target, "second", error)) << error;
   std::ifstream in(target);
@@ -118,7 +118,7 @@ TEST(AtomicFileTest, ReplacesCompletelyOrLeavesTheTargetAlone) {
   EXPECT_EQ(content, "second");
   EXPECT_FALSE(WriteFileAtomically(folder, "x", error));  // a folder as the target
   EXPECT_FALSE(WriteFileAtomically(folder + "/missing/out.tvx", "x", error));
-  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  EXPECT_NE(FormatFault(error).find("missing"), std::string::npos) << error;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                           std::filesystem::directory_iterator()),
             1);  // no temporary file left behind

@@ -58,7 +58,7 @@ TEST_F(XsltTest, ParametersPiecesAndTheStyleSheetItself) {
       "<xsl:output method=\"html\" encoding=\"UTF-8\"/><xsl:param name=\"p\" select=\"'none'\"/>"
       "<xsl:template match=\"/\"><a><b><xsl:value-of select=\"$p\"/></b><i>&#233;&lt;</i></a>"
       "<c/><d><xsl:value-of select=\"count(document('')//xsl:template)\"/></d></xsl:template>");
-  std::string error;
+  Fault error;
   const auto style = XsltStyleSheet::Load(path, error);
   ASSERT_TRUE(style) << error;
   EXPECT_TRUE(style->DeclaresParameter("p"));
@@ -85,13 +85,13 @@ TEST_F(XsltTest, RefusesWritesAndReportsBadSheets) {
                                    "\" method=\"text\">x</xsl:document><out/></xsl:template>");
   const XsltOutcome written = TransformWithStyleSheet(writer, input.document.get());
   EXPECT_FALSE(written.ok);
-  EXPECT_NE(written.error.find("refused"), std::string::npos) << written.error;
+  EXPECT_NE(FormatFault(written.error).find("refused"), std::string::npos) << written.error;
   EXPECT_FALSE(std::filesystem::exists(target));
 
   const XsltOutcome missing =
       TransformWithStyleSheet((folder_ / "missing.xsl").string(), input.document.get());
   EXPECT_FALSE(missing.ok);
-  EXPECT_NE(missing.error.find("missing.xsl"), std::string::npos) << missing.error;
+  EXPECT_NE(FormatFault(missing.error).find("missing.xsl"), std::string::npos) << missing.error;
 
   std::ofstream((folder_ / "broken.xsl").string()) << "<not-a-style-sheet/>";
   EXPECT_FALSE(TransformWithStyleSheet((folder_ / "broken.xsl").string(), input.document.get()).ok);

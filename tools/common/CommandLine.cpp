@@ -1,6 +1,7 @@
 #include "tools/common/CommandLine.h"
 
 #include "VeskVersion.h"
+#include "text/Fault.h"
 
 namespace vesk {
 
@@ -47,14 +48,22 @@ std::string TerminalText(std::string_view Text) {
 std::string LoadErrorText(const std::string& File, const std::string& ErrorComment) {
   const size_t split = ErrorComment.find("\r\n");
   const std::string head = ErrorComment.substr(0, split);
-  std::string reason = split == std::string::npos ? std::string() : ErrorComment.substr(split + 2);
-  for (size_t at; (at = reason.find("\r\n")) != std::string::npos;) reason.replace(at, 2, " ");
-  if (reason.empty()) return File + ": " + head;
+  // The reason's own line breaks become spaces.
+  std::string reason;
+  if (split != std::string::npos) {
+    for (size_t at = split + 2; at < ErrorComment.size(); ++at) {
+      const bool lineBreak = ErrorComment.compare(at, 2, "\r\n") == 0;
+      reason += lineBreak ? ' ' : ErrorComment[at];
+      at += lineBreak ? 1 : 0;
+    }
+  }
+  if (reason.empty()) return FormatFault(Fault::Of(head).InFile(File));
   // A reason that only says more about the kind of file stays behind the first line.
   if (reason.find(File) == std::string::npos && reason.rfind("line ", 0) != 0) {
-    return File + ": " + head + " (" + reason + ")";
+    return FormatFault(Fault::Of(head + " (" + reason + ")").InFile(File));
   }
-  return reason.find(File) != std::string::npos ? reason : File + ": " + reason;
+  return reason.find(File) != std::string::npos ? reason
+                                                : FormatFault(Fault::Of(reason).InFile(File));
 }
 
 }  // namespace vesk

@@ -103,7 +103,7 @@ HttpSession& HttpSession::operator=(HttpSession&&) noexcept = default;
 HttpResult HttpSession::Get(const std::string& Url) {
   HttpResult result;
   if (!impl_ || !impl_->Ready) {
-    result.Error = "cannot prepare an HTTP request for " + Url;
+    result.Error = Fault::Of("cannot prepare an HTTP request for " + Url);
     return result;
   }
   CURL* h = impl_->Handle.get();
@@ -113,7 +113,7 @@ HttpResult HttpSession::Get(const std::string& Url) {
   if (curl_easy_setopt(h, CURLOPT_URL, Url.c_str()) != CURLE_OK ||
       curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) != CURLE_OK ||
       curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer) != CURLE_OK) {
-    result.Error = "cannot prepare an HTTP request for " + Url;
+    result.Error = Fault::Of("cannot prepare an HTTP request for " + Url);
     return result;
   }
 
@@ -123,12 +123,13 @@ HttpResult HttpSession::Get(const std::string& Url) {
   result.Status = status;
 
   if (transfer.OverCap || code == CURLE_FILESIZE_EXCEEDED) {
-    result.Error = Url + ": the page is larger than " + MebibytesText(transfer.Cap);
+    result.Error = Fault::Of("the page is larger than " + MebibytesText(transfer.Cap)).InFile(Url);
   } else if (code != CURLE_OK) {
     std::string detail = impl_->ErrorText[0] != '\0' ? impl_->ErrorText : curl_easy_strerror(code);
-    result.Error = Url + ": " + detail;
+    result.Error = Fault::Of(detail).InFile(Url);
   } else if (status < 200 || status >= 300) {
-    result.Error = Url + ": the server answered with HTTP status " + std::to_string(status);
+    result.Error =
+        Fault::Of("the server answered with HTTP status " + std::to_string(status)).InFile(Url);
   } else {
     result.Ok = true;
     result.Body = std::move(transfer.Body);

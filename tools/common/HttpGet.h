@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "text/Fault.h"
+
 namespace vesk {
 
 struct HttpOptions {
@@ -22,9 +24,9 @@ struct HttpOptions {
 
 struct HttpResult {
   bool Ok = false;
-  long Status = 0;    // the final HTTP status; 0 when no answer came
-  std::string Body;   // the raw bytes of the page; empty on failure
-  std::string Error;  // empty when Ok
+  long Status = 0;   // the final HTTP status; 0 when no answer came
+  std::string Body;  // the raw bytes of the page; empty on failure
+  Fault Error;       // empty when Ok
 };
 
 class HttpSession {

@@ -118,15 +118,14 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
   }
   Err << kProgram << ": writing " << paths[1] << "\n";
   bool written = false;
+  Fault fault;
   if (extension == "tvx") {
     written = system->FileControl()->SaveLapFile(paths[1]);
-    if (!written) error = "cannot write the file";
+    if (!written) fault = Fault::Of("cannot write the file").InFile(paths[1]);
   } else {
-    written = SaveIofXml3File(*system, paths[1], error);
+    written = SaveIofXml3File(*system, paths[1], fault);
   }
-  if (!written) {
-    return Failure(Err, kProgram, paths[1] + ": " + error);
-  }
+  if (!written) return Failure(Err, kProgram, FormatFault(fault));
   return kExitSuccess;
 }
 

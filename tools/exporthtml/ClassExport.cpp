@@ -140,24 +140,24 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
   const int32_t runners = Analyzer.Count();
   if (Options.WriteXml) {
     const std::string path = ExportFilePath(Folder, fileName, ".xml");
-    std::string error;
+    Fault error;
     if (!WriteFileAtomically(path, XmlDocumentText(parts->Build(1, runners).get()), error,
                              kOwnFileInFolder)) {
-      fail(ExportFailure::Kind::Write, error);
+      fail(ExportFailure::Kind::Write, FormatFault(error));
     }
   }
 
   if (!StyleSheetReadable(Options.StyleSheetPath)) {
     fail(ExportFailure::Kind::StyleSheet,
-         "style sheet " + Options.StyleSheetPath + ": cannot be read");
+         FormatFault(Fault::OfAction("style sheet", Options.StyleSheetPath, "cannot be read")));
     return pending;
   }
   // The style sheet is loaded anew for every class, here on the calling thread, where its messages
   // are collected; the workers only transform.
-  std::string error;
+  Fault error;
   std::shared_ptr<const XsltStyleSheet> style = XsltStyleSheet::Load(Options.StyleSheetPath, error);
   if (!style) {
-    fail(ExportFailure::Kind::Transform, error);
+    fail(ExportFailure::Kind::Transform, FormatFault(error));
     return pending;
   }
   pending.PagePath = ExportFilePath(Folder, fileName, ".htm");
@@ -194,7 +194,7 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
 // splits). The page is written part by part and never held whole.
 struct PageInPieces {
   bool ok = false;
-  std::string error;
+  Fault error;
   std::string frame;
   size_t resultsAt = 0, splitsAt = 0;  // where the rows go in frame
   std::vector<std::string> resultRows, splitRows;
@@ -242,7 +242,7 @@ PageInPieces CollectPage(PendingClass& pending) {
     if (!page.ok) continue;  // every piece is waited for; the first failure is the reason
     if (!rows.ok || rows.pieces.size() != 2) {
       page.ok = false;
-      page.error = rows.ok ? "the style sheet made no rows" : rows.error;
+      page.error = rows.ok ? Fault::Of("the style sheet made no rows") : rows.error;
       continue;
     }
     page.resultRows.push_back(std::move(rows.pieces[0]));
@@ -252,7 +252,7 @@ PageInPieces CollectPage(PendingClass& pending) {
     page.resultsAt = page.splitsAt = page.frame.size();
   } else if (page.ok && !FindRowPlaces(page)) {
     page.ok = false;
-    page.error = "the style sheet's page has no place for the rows";
+    page.error = Fault::Of("the style sheet's page has no place for the rows");
   }
   return page;
 }
@@ -316,12 +316,14 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
     if (pending.PagePath.empty()) return;
     const PageInPieces page = CollectPage(pending);
     if (!page.ok) {
-      fail(ExportFailure{ExportFailure::Kind::Transform, pending.Index, pending.Name, page.error});
+      fail(ExportFailure{ExportFailure::Kind::Transform, pending.Index, pending.Name,
+                         FormatFault(page.error)});
       return;
     }
-    std::string error;
+    Fault error;
     if (!WriteFileAtomically(pending.PagePath, page.Parts(), error, kOwnFileInFolder)) {
-      fail(ExportFailure{ExportFailure::Kind::Write, pending.Index, pending.Name, error});
+      fail(ExportFailure{ExportFailure::Kind::Write, pending.Index, pending.Name,
+                         FormatFault(error)});
     } else {
       pages.emplace(pending.Index, pending.FileName);
       if (Observer != nullptr) Observer->PageWritten(pending.PagePath);
@@ -348,9 +350,9 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   // nothing for it to lead to.
   if (pages.empty()) return failures;
   const std::string indexPath = AddPathSeparator(folder) + kIndexPageName;
-  std::string error;
+  Fault error;
   if (!WriteFileAtomically(indexPath, EventIndexText(System, pages), error, kOwnFileInFolder)) {
-    failures.push_back(ExportFailure{ExportFailure::Kind::Write, 0, "", error});
+    failures.push_back(ExportFailure{ExportFailure::Kind::Write, 0, "", FormatFault(error)});
     if (Observer != nullptr) Observer->ClassFailed(failures.back());
   } else if (Observer != nullptr) {
     Observer->PageWritten(indexPath);

@@ -30,17 +30,17 @@ TimeValue EventDateOf(const std::string& DateText) {
   const std::string month = GetField(DateText, 2, "/");
   const std::string year = GetField(DateText, 3, "/");
   const std::string what = "the event date \"" + DateText + "\" is no day/month/year";
-  if (CountText(DateText, "/") < 2) throw WsoPageError(what);
+  if (CountText(DateText, "/") < 2) throw FaultError(Fault::Of(what));
   int32_t fields[3] = {};
   const std::string* texts[3] = {&year, &month, &day};
   for (int i = 0; i < 3; ++i) {
     const double value = std::nearbyint(LeadingNumber(*texts[i]));
-    if (!(std::fabs(value) <= 32767)) throw WsoPageError(what);
+    if (!(std::fabs(value) <= 32767)) throw FaultError(Fault::Of(what));
     fields[i] = static_cast<int32_t>(value);
   }
   if (fields[0] >= 0 && fields[0] <= 99) fields[0] = ExpandTwoDigitYear(fields[0]);
   const std::optional<double> days = DateSerial(fields[0], fields[1], fields[2]);
-  if (!days) throw WsoPageError(what);
+  if (!days) throw FaultError(Fault::Of(what));
   return EncodeContinuousDays(*days);
 }
 

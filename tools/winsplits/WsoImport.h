@@ -22,7 +22,7 @@ TimeValue ClockTextToTime(std::string_view Text);
 std::string FreeClassName(const clsVeskSystem& System, const std::string& ClassName);
 
 // Adds the class of Page to System. The event takes Page's name when it has none and Page's date
-// when it has none; a date text that is no day/month/year throws WsoPageError.
+// when it has none; a date text that is no day/month/year throws FaultError.
 void AddClassPage(clsVeskSystem& System, const WsoClassPage& Page);
 
 }  // namespace vesk

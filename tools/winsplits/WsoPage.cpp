@@ -24,10 +24,6 @@ struct Line {
   std::string Text;
 };
 
-std::string LineError(int32_t Number, std::string_view What) {
-  return "line " + std::to_string(Number) + ": " + std::string(What);
-}
-
 std::vector<std::string> SplitCells(std::string_view Row) {
   std::vector<std::string> cells;
   std::string_view::size_type start = 0;
@@ -57,9 +53,8 @@ int32_t LegNumberOf(const std::string& Cell, int32_t LineNumber) {
   if (!IsNumericText(Cell)) return -1;
   const double value = std::nearbyint(LeadingNumber(Cell));
   if (!(value >= 0 && value <= kMaxLeg)) {
-    throw WsoPageError(LineError(
-        LineNumber,
-        "control number \"" + Cell + "\" in the header is outside 0.." + std::to_string(kMaxLeg)));
+    throw FaultError(LineNumber, "control number \"" + Cell + "\" in the header is outside 0.." +
+                                     std::to_string(kMaxLeg));
   }
   return static_cast<int32_t>(value);
 }
@@ -72,7 +67,7 @@ class ClassPageParser {
     for (; i < lines.size(); ++i) {
       if (lines[i].Text.find(kTitleOpen) != std::string::npos) break;
     }
-    if (i == lines.size()) throw WsoPageError("the page has no title line");
+    if (i == lines.size()) throw FaultError(Fault::Of("the page has no title line"));
     ReadTitleLine(lines[i]);
 
     for (++i; i < lines.size() && !headerSeen_; ++i) {
@@ -82,7 +77,8 @@ class ClassPageParser {
         CheckHeader(lines[i].Number);
       }
     }
-    if (!headerSeen_) throw WsoPageError("the page has no second header row (\"ClubClub\")");
+    if (!headerSeen_)
+      throw FaultError(Fault::Of("the page has no second header row (\"ClubClub\")"));
 
     while (i < lines.size()) {
       RejectSecondTitle(lines[i]);
@@ -93,8 +89,7 @@ class ClassPageParser {
       const bool runner = ReadFirstRow(lines[i]);
       if (i + 1 == lines.size()) {
         if (runner) {
-          throw WsoPageError(
-              LineError(lines[i].Number, "the runner's row is the last line of the page"));
+          throw FaultError(lines[i].Number, "the runner's row is the last line of the page");
         }
         break;
       }
@@ -122,7 +117,7 @@ class ClassPageParser {
 
   void RejectSecondTitle(const Line& L) const {
     if (L.Text.find(kTitleOpen) != std::string::npos) {
-      throw WsoPageError(LineError(L.Number, "a second title line"));
+      throw FaultError(L.Number, "a second title line");
     }
   }
 
@@ -130,31 +125,28 @@ class ClassPageParser {
     const std::string& text = L.Text;
     const auto open = text.find(kTitleOpen);
     const auto close = text.find(kTitleClose, open);
-    if (close == std::string::npos)
-      throw WsoPageError(LineError(L.Number, "the title has no end tag"));
+    if (close == std::string::npos) throw FaultError(L.Number, "the title has no end tag");
     const auto pre = text.find(kPreOpen, close);
     if (pre == std::string::npos) {
-      throw WsoPageError(LineError(L.Number, "no <PRE> after the title on the title line"));
+      throw FaultError(L.Number, "no <PRE> after the title on the title line");
     }
 
     const std::string title = TrimSpaces(ReplaceAll(
         text.substr(open + kTitleOpen.size(), close - open - kTitleOpen.size()), kServiceName, ""));
     const auto bracketClose = title.rfind(']');
     if (bracketClose == std::string::npos) {
-      throw WsoPageError(
-          LineError(L.Number, "the title \"" + title + "\" has no date in brackets"));
+      throw FaultError(L.Number, "the title \"" + title + "\" has no date in brackets");
     }
     // The class follows the date's "]" and a " -" separator.
     page_.ClassName = ReplaceAll(
         TrimSpaces(DropCharacters(std::string_view(title).substr(bracketClose + 1), 2)), ",", " ");
     if (page_.ClassName.empty()) {
-      throw WsoPageError(LineError(L.Number, "the title \"" + title + "\" names no class"));
+      throw FaultError(L.Number, "the title \"" + title + "\" names no class");
     }
     const std::string eventPart = TrimSpaces(std::string_view(title).substr(0, bracketClose + 1));
     const auto bracketOpen = eventPart.rfind('[');
     if (bracketOpen == std::string::npos) {
-      throw WsoPageError(
-          LineError(L.Number, "the title \"" + title + "\" has no date in brackets"));
+      throw FaultError(L.Number, "the title \"" + title + "\" has no date in brackets");
     }
     page_.DateText = eventPart.substr(bracketOpen + 1, eventPart.size() - bracketOpen - 2);
     page_.EventName = TrimSpaces(std::string_view(eventPart).substr(0, bracketOpen));
@@ -198,9 +190,9 @@ class ClassPageParser {
 
   void MapFinish(int32_t Column, int32_t LineNumber) {
     if (lastControlNumber_ + 1 > kMaxLeg) {
-      throw WsoPageError(LineError(LineNumber, "the finish follows control " +
-                                                   std::to_string(lastControlNumber_) +
-                                                   ", more controls than a class can have"));
+      throw FaultError(LineNumber, "the finish follows control " +
+                                       std::to_string(lastControlNumber_) +
+                                       ", more controls than a class can have");
     }
     page_.ControlCount = lastControlNumber_;
     legColumn_[page_.ControlCount + 1] = Column;
@@ -209,13 +201,12 @@ class ClassPageParser {
 
   void CheckHeader(int32_t LineNumber) {
     if (firstNameColumn_ == -1) {
-      throw WsoPageError(LineError(LineNumber, "the header has no \"Name\" column"));
+      throw FaultError(LineNumber, "the header has no \"Name\" column");
     }
-    if (!finishSeen_) throw WsoPageError(LineError(LineNumber, "the header has no finish column"));
+    if (!finishSeen_) throw FaultError(LineNumber, "the header has no finish column");
     for (int32_t leg = 1; leg <= page_.ControlCount + 1; ++leg) {
       if (legColumn_[leg] < 0) {
-        throw WsoPageError(
-            LineError(LineNumber, "the header has no column for leg " + std::to_string(leg)));
+        throw FaultError(LineNumber, "the header has no column for leg " + std::to_string(leg));
       }
     }
     page_.HasResultColumn = resultColumn_ != 0;
@@ -234,9 +225,8 @@ class ClassPageParser {
     const std::string& name = c[firstNameColumn_];
     if (name.empty() || c[secondNameColumn_] != name) return false;
     if (count < neededCells_) {
-      throw WsoPageError(LineError(L.Number, "the runner's row has " + std::to_string(count) +
-                                                 " cells, the header needs " +
-                                                 std::to_string(neededCells_)));
+      throw FaultError(L.Number, "the runner's row has " + std::to_string(count) +
+                                     " cells, the header needs " + std::to_string(neededCells_));
     }
     WsoRunnerRow row;
     row.Rank = TrimSpaces(c[positionColumn_]);
@@ -252,7 +242,7 @@ class ClassPageParser {
   void ReadSecondRow(const Line& L) {
     const std::vector<std::string> c = SplitCells(L.Text);
     if (static_cast<int32_t>(c.size()) <= firstNameColumn_) {
-      throw WsoPageError(LineError(L.Number, "the runner's second row has no club cell"));
+      throw FaultError(L.Number, "the runner's second row has no club cell");
     }
     page_.Runners.back().ClubName = TrimSpaces(c[firstNameColumn_]);
   }

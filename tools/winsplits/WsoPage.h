@@ -7,22 +7,18 @@
 // A class page is HTML-ish text: a title line "<TITLE>... Event [d/m/y] - Class</TITLE>...<PRE>"
 // followed on the same line by the first header row, a second header row that reads "ClubClub" once
 // its tabs are gone, then two rows per runner (times, then club), tab separated. ParseClassPage
-// never crashes on a page that breaks this layout: it throws WsoPageError naming the line and the
+// never crashes on a page that breaks this layout: it throws FaultError naming the line and the
 // fault.
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace vesk {
+#include "text/Fault.h"
 
-class WsoPageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace vesk {
 
 enum class WsoAnswer { Failure, NoMoreClasses, ClassPage };
 
@@ -50,7 +46,7 @@ std::string DecodeServicePage(std::string_view Bytes);
 // Which of the three answers a decoded page is.
 WsoAnswer ClassifyServicePage(std::string_view Text);
 
-// The class page of a decoded text. Throws WsoPageError ("line 7: ...") when the layout breaks.
+// The class page of a decoded text. Throws FaultError ("line 7: ...") when the layout breaks.
 WsoClassPage ParseClassPage(std::string_view Text);
 
 }  // namespace vesk

@@ -73,7 +73,7 @@ void ctlWsoDownloader::TimerTick() {
   if (!busy_) return;  // cancelled while the host handled the event
 
   const HttpResult answer = session_->Get(WsoPageUrl(serviceUrl_, databaseId_, categoryId_));
-  if (!answer.Ok) return Fail(PageName() + ": " + answer.Error);
+  if (!answer.Ok) return Fail(PageName() + ": " + FormatFault(answer.Error));
   if (answer.Body.empty()) return Fail(PageName() + ": the service sent an empty page");
   bytesReceived_ += answer.Body.size();
   if (bytesReceived_ > limits_.MaxTotalBytes) {
@@ -97,7 +97,7 @@ void ctlWsoDownloader::TimerTick() {
   }
   try {
     AddClassPage(*system_, ParseClassPage(text));
-  } catch (const WsoPageError& e) {
+  } catch (const FaultError& e) {
     return Fail(PageName() + ": " + e.what());
   } catch (const VeskError& e) {
     return Fail(PageName() + ": " + e.what());

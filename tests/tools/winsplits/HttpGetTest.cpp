@@ -71,7 +71,7 @@ TEST(HttpGet, EveryFaultIsAFailureThatNamesTheAddress) {
     const HttpResult r = HttpGet(c.url, ShortTimeouts());
     EXPECT_FALSE(r.Ok) << c.url;
     EXPECT_TRUE(r.Body.empty()) << c.url;
-    EXPECT_NE(r.Error.find(c.expected), std::string::npos) << c.url << ": " << r.Error;
+    EXPECT_NE(FormatFault(r.Error).find(c.expected), std::string::npos) << c.url << ": " << r.Error;
   }
 }
 

@@ -97,7 +97,7 @@ TEST(WsoImport, EventDates) {
   for (const Case& c : cases) {
     const auto system = clsVeskSystem::Create();
     if (c.expected == nullptr) {
-      EXPECT_THROW(AddClassPage(*system, Page("H21", c.text)), WsoPageError) << c.text;
+      EXPECT_THROW(AddClassPage(*system, Page("H21", c.text)), FaultError) << c.text;
       EXPECT_EQ(system->ClassCount(), 0) << c.text;
     } else {
       AddClassPage(*system, Page("H21", c.text));

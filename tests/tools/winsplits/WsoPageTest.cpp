@@ -147,7 +147,7 @@ TEST(WsoPage, BrokenLayoutsFailWithTheLineAndTheFault) {
     try {
       ParseClassPage(DecodeServicePage(c.page));
       ADD_FAILURE() << "no error for: " << c.page;
-    } catch (const WsoPageError& e) {
+    } catch (const FaultError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
           << c.page << "\n  error: " << e.what();
     }
