@@ -116,7 +116,7 @@ void clsVeskAnalyzerImpl::AttachWorkspace() {
     if (!workspace_) workspace_ = std::make_shared<LegColumns>();
     return;
   }
-  std::shared_ptr<LegColumns>& shared = ImplOf(*system).analysisWorkspace_;
+  std::shared_ptr<LegColumns>& shared = ImplOf(*system).AnalysisWorkspace();
   if (!shared) shared = std::make_shared<LegColumns>();
   workspace_ = shared;
 }

@@ -2,7 +2,7 @@
 // the values they read are copied out of the records once, into arrays in which one leg's values
 // for all records lie side by side. Entry l * Rows + r belongs to leg l and to row r, the record at
 // position r of the result order. The analyzers of a root share one set of arrays
-// (clsVeskSystemImpl::analysisWorkspace_) and keep it between runs, so that a repeated Execute
+// (clsVeskSystemImpl::AnalysisWorkspace) and keep it between runs, so that a repeated Execute
 // allocates nothing and the next class is analysed in memory that is still in the cache.
 #pragma once
 

@@ -121,7 +121,7 @@ void ApplyCourses(clsVeskSystemImpl& system, const TolvaroCourses& part) {
 void ApplyContent(clsVeskSystemImpl& system, const TolvaroContent& content, int32_t LoadMode,
                   const std::function<void(int32_t)>& Progress) {
   Raise(content.fault);
-  if (IsClockText(content.fileDate)) system.fileDate_ = ParseDateTimeText(content.fileDate, 0);
+  if (IsClockText(content.fileDate)) system.SetFileDate(ParseDateTimeText(content.fileDate, 0));
   for (const TolvaroPart& part : content.parts) {
     if (const auto* event = std::get_if<TolvaroEvent>(&part)) {
       ApplyEvent(system, *event);

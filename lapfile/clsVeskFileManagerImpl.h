@@ -27,6 +27,11 @@ class clsVeskFileManagerImpl final : public clsVeskFileManager {
   // A copy of the live handlers, so that a handler may connect or disconnect while an event runs.
   std::vector<std::shared_ptr<clsVeskFileManagerEvents>> LiveHandlers();
 
+ private:
+  friend class clsVeskFileManager;
+  friend std::shared_ptr<clsVeskFileManager> NewFileManager(
+      const std::shared_ptr<clsVeskSystem>& System);
+
   std::weak_ptr<clsVeskSystem> system_;
   std::vector<std::weak_ptr<clsVeskFileManagerEvents>> handlers_;
   std::vector<std::string> loadWarnings_;  // of the last load

@@ -107,9 +107,7 @@ void clsVeskSystem::MakeSegmentSet() {
               for (const CourseClass& cls : *classesB) AddTargetClass(targets, cls.name, firstLegB);
             } else {
               std::shared_ptr<clsVeskSegmentDataImpl> segment = NewSegmentData();
-              segment->parent_ = shared_from_this();
-              segment->segmentName_ = name;
-              segment->controlCount_ = run - 2;
+              segment->Define(shared_from_this(), name, run - 2);
               root.segments_.Add(segment);
               byName.emplace(name, segment);
               // The classes of both courses, in class-list order.

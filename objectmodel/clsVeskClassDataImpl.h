@@ -24,6 +24,10 @@ class clsVeskClassDataImpl final : public clsVeskClassData {
   int32_t DrawSerialNumber() const;
   // The first runner AddLapObject merges Incoming into, or nullptr.
   clsVeskRunnerData* FindMatch(const clsVeskRunnerData& Incoming, int32_t LapFileLoadMode) const;
+  const std::vector<std::shared_ptr<clsVeskRunnerData>>& Runners() const { return runners_; }
+
+ private:
+  friend class clsVeskClassData;
 
   std::weak_ptr<clsVeskSystem> parent_;
   std::string className_;

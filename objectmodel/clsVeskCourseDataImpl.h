@@ -12,7 +12,9 @@
 namespace vesk {
 
 class clsVeskCourseDataImpl final : public clsVeskCourseData {
- public:
+ private:
+  friend class clsVeskCourseData;
+
   int32_t courseIndex_ = 0;
   int32_t controlCount_ = 0;
   std::vector<int32_t> controlNums_;  // empty until the control count is first set

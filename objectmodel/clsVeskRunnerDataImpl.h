@@ -39,6 +39,9 @@ struct clsVeskRunnerDataImpl {
   // The subscript-out-of-range error for a leg index or count.
   [[noreturn]] static void ThrowLegIndex(int32_t Index, const char* what);
 
+ private:
+  friend class clsVeskRunnerData;
+
   int32_t serialNum_ = 0;
   std::string className_;
   int32_t legCount_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace vesk {
 
@@ -15,6 +16,16 @@ class clsVeskSystem;
 
 class clsVeskSegmentDataImpl final : public clsVeskSegmentData {
  public:
+  // A segment of Root, named by its controls, with ControlCount controls between its ends.
+  void Define(const std::shared_ptr<clsVeskSystem>& Root, std::string Name, int32_t ControlCount) {
+    parent_ = Root;
+    segmentName_ = std::move(Name);
+    controlCount_ = ControlCount;
+  }
+
+ private:
+  friend class clsVeskSegmentData;
+
   std::weak_ptr<clsVeskSystem> parent_;
   int32_t controlCount_ = 0;
   std::string segmentName_;

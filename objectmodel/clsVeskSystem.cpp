@@ -126,7 +126,7 @@ void clsVeskSystem::RenameClass(const std::string& OldName, const std::string& N
   } else {
     d.classes_.Add(renamed, key);
   }
-  for (const auto& runner : ImplOf(*renamed).runners_) ImplOf(*runner).SetClassName(NewName);
+  for (const auto& runner : ImplOf(*renamed).Runners()) ImplOf(*runner).SetClassName(NewName);
 }
 
 std::shared_ptr<clsVeskClassData> clsVeskSystem::ClassData(int32_t ClassID) const {

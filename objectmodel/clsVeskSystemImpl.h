@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vesk {
 
@@ -30,6 +31,25 @@ class clsVeskSystemImpl final : public clsVeskSystem {
   // taken.
   bool AddCourseObject(const std::shared_ptr<clsVeskCourseData>& CourseData);
 
+  // The working arrays of the analysis (analysis/LegColumns.h), which the analyzers bound to this
+  // root share: a program analyses one class after another, and each analysis then works in the
+  // memory the one before left in the cache instead of in arrays of its own that have long left it.
+  // Only the analysis makes and reads them, one analysis at a time: the root and everything made
+  // from it belong to one thread at a time, so no lock guards them.
+  std::shared_ptr<LegColumns>& AnalysisWorkspace() { return analysisWorkspace_; }
+  void SetFileManager(std::shared_ptr<clsVeskFileManager> FileManager) {
+    fileManager_ = std::move(FileManager);
+  }
+  // The date the last lap data file read was written.
+  void SetFileDate(TimeValue Value) { fileDate_ = Value; }
+  // Where the serial numbers of new runners go on from; tests set it near its end.
+  void SetSerialCounter(int32_t Value) { serialCounter_ = Value; }
+
+ private:
+  // The root's own functions are the public class's; the state is theirs alone.
+  friend class clsVeskSystem;
+  friend std::shared_ptr<clsVeskSystemImpl> NewRoot();
+
   KeyedList<std::shared_ptr<clsVeskClassData>> classes_;
   KeyedList<std::shared_ptr<clsVeskCourseData>> courses_;
   KeyedList<std::shared_ptr<clsVeskSegmentData>> segments_;
@@ -38,11 +58,6 @@ class clsVeskSystemImpl final : public clsVeskSystem {
   std::shared_ptr<clsVeskConfigData> configData_;
   std::shared_ptr<clsVeskFileManager> fileManager_;
   std::shared_ptr<void> mainForm_;
-  // The working arrays of the analysis (analysis/LegColumns.h), which the analyzers bound to this
-  // root share: a program analyses one class after another, and each analysis then works in the
-  // memory the one before left in the cache instead of in arrays of its own that have long left it.
-  // Only the analysis makes and reads it, one analysis at a time: the root and everything made from
-  // it belong to one thread at a time, so no lock guards it.
   std::shared_ptr<LegColumns> analysisWorkspace_;
   std::string errorComment_;
   int32_t serialCounter_ = 0;

@@ -14,7 +14,7 @@ namespace vesk {
 
 std::shared_ptr<clsVeskSystem> clsVeskSystem::Create() {
   std::shared_ptr<clsVeskSystemImpl> root = NewRoot();
-  root->fileManager_ = NewFileManager(root);
+  root->SetFileManager(NewFileManager(root));
   return root;
 }
 

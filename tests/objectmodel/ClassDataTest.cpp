@@ -15,7 +15,7 @@ namespace vesk {
 // Reaches the serial counter of a root, to test what happens when it is exhausted.
 struct ObjectModelTestPeer {
   static void SetSerialCounter(clsVeskSystem& System, int32_t Value) {
-    ImplOf(System).serialCounter_ = Value;
+    ImplOf(System).SetSerialCounter(Value);
   }
 };
 
