@@ -144,7 +144,8 @@ std::vector<ImportedSplit> FitSplits(const std::vector<ImportedSplit>& Splits,
 
 void FitRunnersToCourses(ImportedEvent& Event) {
   for (ImportedClass& read : Event.Classes) {
-    const std::vector<std::string> course = ClassControlCodes(read);
+    read.Course = ClassControlCodes(read);
+    const std::vector<std::string>& course = read.Course;
     if (course.size() > static_cast<size_t>(clsVeskCourseData::kMaxControlCount)) {
       const long line = read.Runners.empty() ? 0 : read.Runners.front().Line;
       throw FaultError(line, "class " + read.Name + ": a course of " +

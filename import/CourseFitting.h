@@ -27,7 +27,8 @@ std::vector<ImportedSplit> FitSplits(const std::vector<ImportedSplit>& Splits,
                                      const std::vector<std::string>& Codes,
                                      size_t* Taken = nullptr);
 
-// Fits the splits of every runner of Event to its class's course, with a warning for each runner
+// Fits the splits of every runner of Event to its class's course, which the class keeps (Course),
+// with a warning for each runner
 // whose punches differed from the course and one for each forked leg. A course of more controls
 // than a course can hold refuses the file (FaultError).
 void FitRunnersToCourses(ImportedEvent& Event);

@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 
-#include "import/CourseFitting.h"
 #include "time/OleDate.h"
 #include "time/TimeFormat.h"
 #include "time/VariantConversions.h"
@@ -168,7 +167,7 @@ std::vector<MappedClass> MapRunners(ImportedEvent& Event) {
   mapped.reserve(Event.Classes.size());
   for (ImportedClass& imported : Event.Classes) {
     MappedClass& one = mapped.emplace_back();
-    one.Codes = ClassControlCodes(imported);
+    one.Codes = imported.Course;
     one.Runners.reserve(imported.Runners.size());
     for (ImportedRunner& runner : imported.Runners) {
       one.Runners.push_back(RunnerRecord(runner, one.Codes));

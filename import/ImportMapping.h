@@ -36,7 +36,8 @@ struct MappedClass {
   std::vector<std::shared_ptr<clsVeskRunnerData>> Runners;
 };
 
-// The runner records of every class of Event, in order. Made before the system changes, since
+// The runner records of every class of Event, whose runners are fitted to their courses
+// (FitRunnersToCourses), in order. Made before the system changes, since
 // making a record is where the limits of the object model can refuse a value (VeskError). The
 // runners of Event are released as their records are made, so that the memory of a load holds
 // each runner about once; the classes stay for MoveIntoSystem.

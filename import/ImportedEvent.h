@@ -101,6 +101,8 @@ struct ImportedClass {
   bool RelayLeg = false;
   std::string ComparisonNote;  // how the legs were compared, when not all runners ran alike
   std::vector<ImportedRunner> Runners;
+  // The control codes of its course, once its runners are fitted to it (CourseFitting.h).
+  std::vector<std::string> Course;
 };
 
 // One repair or skip made while reading a file that is sound as a whole: where, and what was found

@@ -16,6 +16,8 @@
 #include <memory>
 #include <sstream>
 
+#include "text/TextHash.h"
+
 namespace vesk {
 namespace {
 
@@ -71,10 +73,8 @@ constexpr size_t kRandomLetters = 12, kCheckLetters = 4;
 // taken for its abandoned files: a file of another program that merely starts with the prefix
 // fails the check and is left alone.
 std::string CheckLetters(std::string_view random) {
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a, over the letters and a word of this system
-  for (const char c : std::string(random) + "vesk") {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  }
+  // Over the letters and a word of this system.
+  uint64_t hash = TextHash(std::string(random) + "vesk");
   std::string check;
   for (size_t i = 0; i < kCheckLetters; ++i, hash /= (sizeof kLetters - 1)) {
     check += kLetters[hash % (sizeof kLetters - 1)];

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "foundation/TextHelpers.h"
+#include "text/TextHash.h"
 
 namespace vesk {
 namespace {
@@ -62,8 +63,7 @@ std::string SafePathStep(std::string_view Name) {
 std::string PageFileName(std::string_view FileName) {
   std::string name = SafePathStep(FileName);
   if (name.size() <= kMaxPageNameBytes) return name;
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  const uint64_t hash = TextHash(name);
   constexpr size_t kKept = kMaxPageNameBytes - 17;
   size_t cut = kKept;
   // Not inside a character: continuation bytes of UTF-8 are 10xxxxxx.
