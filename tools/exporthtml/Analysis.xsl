@@ -596,25 +596,12 @@
   <!-- One row of the split table: the runner, then one cell per leg. data-r names the runner's
        anchor, the id of its results row. data-splits, data-laps and data-lost hand the script the
        row's figures in whole seconds, one for each leg, separated by blanks (a list on the row
-       costs far fewer bytes than attributes on every cell): the split and the lap, "-" where
-       it is no time, and the time lost, 0 where the runner lost none or has no figure. -->
+       costs far fewer bytes than attributes on every cell), as the document gives them: the split
+       and the lap, "-" where it is no time, and the time lost, 0 where the runner lost none or has
+       no figure. -->
   <xsl:template match="runner" mode="splits">
-    <tr data-r="r-{$first - 1 + position()}">
-      <xsl:attribute name="data-splits">
-        <xsl:for-each select="lap">
-          <xsl:value-of select="concat(substring(' ', 1, position() &gt; 1), @split-seconds, substring('-', 1, not(@split-seconds)))"/>
-        </xsl:for-each>
-      </xsl:attribute>
-      <xsl:attribute name="data-laps">
-        <xsl:for-each select="lap">
-          <xsl:value-of select="concat(substring(' ', 1, position() &gt; 1), @lap-seconds, substring('-', 1, not(@lap-seconds)))"/>
-        </xsl:for-each>
-      </xsl:attribute>
-      <xsl:attribute name="data-lost">
-        <xsl:for-each select="lap">
-          <xsl:value-of select="concat(substring(' ', 1, position() &gt; 1), substring(@miss-seconds, 1, 20 * (@miss-seconds &gt; 0)), substring('0', 1, not(@miss-seconds &gt; 0)))"/>
-        </xsl:for-each>
-      </xsl:attribute>
+    <tr data-r="r-{$first - 1 + position()}" data-splits="{@splits-seconds}"
+        data-laps="{@laps-seconds}" data-lost="{@lost-seconds}">
       <th scope="row" class="name">
         <span class="rank"><xsl:value-of select="@rank"/></span>
         <xsl:text> </xsl:text>

@@ -73,11 +73,12 @@ std::optional<int64_t> SecondsOfTimeText(std::string_view text) {
 }
 
 // Beyond an element's fixed attributes: NAME with the seconds of Time, when Time is a time.
-void SetSecondsAttribute(XmlBuilder& doc, xmlNode* element, const char* name,
-                         std::string_view time) {
-  if (const auto seconds = SecondsOfTimeText(time)) {
-    doc.SetAttribute(element, name, std::to_string(*seconds));
-  }
+// Sets name to the whole seconds of time where it is a time; those seconds, else none.
+std::optional<int64_t> SetSecondsAttribute(XmlBuilder& doc, xmlNode* element, const char* name,
+                                           std::string_view time) {
+  const auto seconds = SecondsOfTimeText(time);
+  if (seconds) doc.SetAttribute(element, name, std::to_string(*seconds));
+  return seconds;
 }
 
 void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
@@ -110,6 +111,14 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
   SetSecondsAttribute(doc, runner, "result-seconds", result);
 
   const int32_t legs = analyzer.ControlCount + 1;
+  // The row's figures for the page's script, one per leg: built here once rather than by the style
+  // sheet, which would walk the laps three times for every row.
+  std::string splitsSeconds, lapsSeconds, lostSeconds;
+  const auto appendSeconds = [](std::string& list, std::optional<int64_t> seconds,
+                                const char* none) {
+    if (!list.empty()) list += ' ';
+    list += seconds ? std::to_string(*seconds) : std::string(none);
+  };
   for (int32_t j = 1; j <= legs; ++j) {
     xmlNode* lap = doc.AppendElement(runner, "lap");
     doc.SetAttribute(lap, "index", Decimal(j));
@@ -130,10 +139,14 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
         [&] { return r.MissTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq); });
     doc.SetAttribute(lap, "miss-time", missTime);
     // Beyond the fixed attributes: the times as numbers, which the page sums and its script reads.
-    SetSecondsAttribute(doc, lap, "miss-seconds", missTime);
-    SetSecondsAttribute(doc, lap, "lap-seconds", lapTime);
-    SetSecondsAttribute(doc, lap, "split-seconds", splitTime);
+    const auto lost = SetSecondsAttribute(doc, lap, "miss-seconds", missTime);
+    appendSeconds(lapsSeconds, SetSecondsAttribute(doc, lap, "lap-seconds", lapTime), "-");
+    appendSeconds(splitsSeconds, SetSecondsAttribute(doc, lap, "split-seconds", splitTime), "-");
+    appendSeconds(lostSeconds, lost && *lost > 0 ? lost : std::optional<int64_t>(0), "0");
   }
+  doc.SetAttribute(runner, "splits-seconds", splitsSeconds);
+  doc.SetAttribute(runner, "laps-seconds", lapsSeconds);
+  doc.SetAttribute(runner, "lost-seconds", lostSeconds);
 }
 
 // The course of a one-class set, whose control codes the page shows in its leg headers; none for

@@ -9,10 +9,13 @@
 // after a lap's its miss-seconds, lap-seconds and split-seconds: the whole seconds of result,
 // miss-time, lap-time and split-time, each only where that text is a time (none for "-", ">", "X",
 // "DNF" and the like), so that the style sheet and the page's script reckon with numbers and never
-// parse a time text; after the runners one control element (index, code) per control when the
-// class's course is known, and then one leg element per leg (index, average-miss: the seconds lost
-// by the runners who lost some over every runner with a miss figure, rounded) holding a best
-// element (runner-name, lap-time) for every runner whose lap ranks first on the leg.
+// parse a time text; after a runner's, behind result-seconds, splits-seconds, laps-seconds and
+// lost-seconds: the same seconds of every leg in order, separated by blanks ("-" for a split or
+// lap that is no time, 0 for a leg without time lost); after the runners one control element
+// (index, code) per control when the class's course is known, and then one leg element per leg
+// (index, average-miss: the seconds lost by the runners who lost some over every runner with a miss
+// figure, rounded) holding a best element (runner-name, lap-time) for every runner whose lap ranks
+// first on the leg.
 #pragma once
 
 #include <vesk/clsVeskAnalyzer.h>

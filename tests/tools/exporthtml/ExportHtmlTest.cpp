@@ -135,6 +135,9 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
       names.push_back("result-seconds");
       EXPECT_EQ(Attribute(runner, "result-seconds"), std::to_string(*seconds));
     }
+    for (const char* list : {"splits-seconds", "laps-seconds", "lost-seconds"}) {
+      names.push_back(list);
+    }
     EXPECT_EQ(AttributeNames(runner), names) << Attribute(runner, "result");
   }
   EXPECT_EQ(Attribute(runners[0], "runner-name"), "Anna Alm");
@@ -148,6 +151,21 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
   for (const XmlNode& runner : runners) {
     const auto laps = Elements(runner, "lap");
     ASSERT_EQ(laps.size(), 4u) << Attribute(runner, "runner-name");
+    // The runner's lists of every leg's seconds: "-" where a split or lap is no time, 0 where no
+    // time was lost.
+    std::string splits, lapList, lostList;
+    for (const XmlNode& lap : laps) {
+      const auto add = [](std::string& list, std::optional<int> seconds, const char* none) {
+        list += (list.empty() ? "" : " ") + (seconds ? std::to_string(*seconds) : none);
+      };
+      add(splits, SecondsOf(Attribute(lap, "split-time")), "-");
+      add(lapList, SecondsOf(Attribute(lap, "lap-time")), "-");
+      const auto lost = SecondsOf(Attribute(lap, "miss-time"));
+      add(lostList, lost && *lost > 0 ? lost : 0, "0");
+    }
+    EXPECT_EQ(Attribute(runner, "splits-seconds"), splits);
+    EXPECT_EQ(Attribute(runner, "laps-seconds"), lapList);
+    EXPECT_EQ(Attribute(runner, "lost-seconds"), lostList);
     for (size_t j = 0; j < laps.size(); ++j) {
       EXPECT_EQ(Attribute(laps[j], "index"), std::to_string(j + 1));
       // The fixed attributes, then the time lost, the lap and the split as seconds wherever each
