@@ -37,6 +37,7 @@
   <v:texts>
     <v:t k="classes" en="Classes" ja="クラス"/>
     <v:t k="all-classes" en="All classes" ja="全クラス"/>
+    <v:t k="event-index" en="Event" ja="大会"/>
     <v:t k="km" en=" km" ja=" km"/>
     <v:t k="climb" en=" m climb" ja=" m アップ"/>
     <v:t k="controls" en=" controls" ja=" ポスト"/>
@@ -377,6 +378,7 @@
               <xsl:value-of select="@data-set-name"/>
             </summary>
             <ul>
+              <xsl:call-template name="index-item"/>
               <xsl:apply-templates select="class"/>
             </ul>
           </details>
@@ -385,6 +387,7 @@
       <xsl:when test="class">
         <nav class="classes" aria-label="{$label}">
           <ul>
+            <xsl:call-template name="index-item"/>
             <xsl:apply-templates select="class"/>
           </ul>
         </nav>
@@ -393,21 +396,31 @@
       <xsl:when test="string(@index-page)">
         <nav class="classes" aria-label="{$label}">
           <ul>
-            <li>
-              <a>
-                <xsl:attribute name="href">
-                  <xsl:text>./</xsl:text>
-                  <xsl:call-template name="percent-encode">
-                    <xsl:with-param name="text" select="@index-page"/>
-                  </xsl:call-template>
-                </xsl:attribute>
-                <xsl:call-template name="text"><xsl:with-param name="k" select="'all-classes'"/></xsl:call-template>
-              </a>
-            </li>
+            <xsl:call-template name="index-item">
+              <xsl:with-param name="k" select="'all-classes'"/>
+            </xsl:call-template>
           </ul>
         </nav>
       </xsl:when>
     </xsl:choose>
+  </xsl:template>
+
+  <!-- The link back to the event's front door, where the document names one. -->
+  <xsl:template name="index-item">
+    <xsl:param name="k" select="'event-index'"/>
+    <xsl:if test="string(@index-page)">
+      <li class="index">
+        <a>
+          <xsl:attribute name="href">
+            <xsl:text>./</xsl:text>
+            <xsl:call-template name="percent-encode">
+              <xsl:with-param name="text" select="@index-page"/>
+            </xsl:call-template>
+          </xsl:attribute>
+          <xsl:call-template name="text"><xsl:with-param name="k" select="$k"/></xsl:call-template>
+        </a>
+      </li>
+    </xsl:if>
   </xsl:template>
 
   <!-- Links to the pages of every class. -->

@@ -72,8 +72,9 @@ struct PendingClass {
   std::string Name;
   std::string FileName;  // the page's name without folder and extension
   std::vector<ExportFailure> Failures;
-  std::string PagePath;            // empty when no page is made
-  std::future<XsltOutcome> Frame;  // the page without runners, or the whole page when Whole
+  std::string PagePath;                // empty when no page is made
+  std::vector<IndexedRunner> Runners;  // in the order of the page's rows, for the front door
+  std::future<XsltOutcome> Frame;      // the page without runners, or the whole page when Whole
   std::vector<std::future<XsltPiecesOutcome>> Rows;
   bool Whole = false;
 };
@@ -138,6 +139,13 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
   }
 
   const int32_t runners = Analyzer.Count();
+  for (int32_t i = 1; i <= runners; ++i) {
+    const auto record = Analyzer.Item(i);
+    if (!record) continue;
+    const auto& other = record->OtherData();
+    pending.Runners.push_back(
+        IndexedRunner{record->RunnerName(), record->ClubName(), other ? other->StartNumber : 0});
+  }
   if (Options.WriteXml) {
     const std::string path = ExportFilePath(Folder, fileName, ".xml");
     Fault error;
@@ -261,16 +269,17 @@ PageInPieces CollectPage(PendingClass& pending) {
 
 int64_t ExportSizeEstimate(const clsVeskSystem& System) {
   // Measured on real pages and rounded up: a page of one runner weighs about 30 KB, a runner's
-  // cells about 190 bytes a leg, a class in a page's list about 120 bytes, in the index 250.
+  // cells about 190 bytes a leg, a class in a page's list about 120 bytes, in the index 250, a
+  // runner in the index's list about 150.
   constexpr int64_t kPageBytes = 32 * 1024, kLegBytes = 200, kListedClassBytes = 128,
-                    kIndexClassBytes = 256;
+                    kIndexClassBytes = 256, kIndexRunnerBytes = 192;
   const int64_t classes = System.ClassCount();
   const int64_t listed = classes <= kMaxListedClasses ? classes : 1;
   int64_t bytes = kIndexClassBytes * classes;
   for (int32_t i = 1; i <= System.ClassCount(); ++i) {
     const auto cls = System.ClassData(i);
     if (!cls) continue;
-    bytes += kPageBytes + kListedClassBytes * listed +
+    bytes += kPageBytes + kListedClassBytes * listed + kIndexRunnerBytes * cls->LapCount() +
              kLegBytes * int64_t{cls->LapCount()} * (int64_t{cls->ControlCount} + 1);
   }
   return bytes;
@@ -301,7 +310,7 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   // page key -> class name; the front door's name is taken first, by no class
   std::unordered_map<std::string, std::string> pageOwners = {
       {PageKey(std::string(kIndexPageName, std::strlen(kIndexPageName) - 4)), ""}};
-  std::map<int32_t, std::string> pages;  // class position -> its page's file name
+  std::map<int32_t, IndexedPage> pages;  // class position -> its page
   const int32_t count = System.ClassCount();
 
   // Classes finish in class order, and only then is anything of them reported or their page
@@ -325,7 +334,7 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
       fail(ExportFailure{ExportFailure::Kind::Write, pending.Index, pending.Name,
                          FormatFault(error)});
     } else {
-      pages.emplace(pending.Index, pending.FileName);
+      pages.emplace(pending.Index, IndexedPage{pending.FileName, std::move(pending.Runners)});
       if (Observer != nullptr) Observer->PageWritten(pending.PagePath);
     }
   };

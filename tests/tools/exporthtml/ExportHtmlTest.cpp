@@ -26,6 +26,7 @@
 #include "platform/Xslt.h"
 #include "tools/exporthtml/AnalysisDocument.h"
 #include "tools/exporthtml/ClassExport.h"
+#include "tools/exporthtml/EventIndex.h"
 #include "tools/exporthtml/ExportFixture.h"
 #include "tools/exporthtml/FolderRoutines.h"
 #include "tools/exporthtml/Headless.h"
@@ -478,7 +479,9 @@ TEST(ExportAllClasses, NamesFromTheFileNeverLeaveTheFolderNorBecomeLinksOfASchem
   }
   for (const std::string& page : written) {
     EXPECT_EQ(std::filesystem::path(page).parent_path().string(), folder) << page;
-    for (const std::string& link : Links(ReadText(page))) {
+    // A link of the front door may lead to a runner's row: the page is its part before "#".
+    for (const std::string& target : Links(ReadText(page))) {
+      const std::string link = target.substr(0, target.find('#'));
       EXPECT_EQ(link.rfind("./", 0), 0u) << link;
       EXPECT_EQ(link.find_first_of("/\\", 2), std::string::npos) << link;
       std::string name;  // the link's path, percent-decoded
@@ -702,7 +705,7 @@ TEST(ExportAllClasses, ManyClassesAreListedInADropDown) {
     ExportAllClasses(*system, temp.Path(), options);
     const std::string page = ReadText(temp.Path("h21.htm"));
     const size_t classes = 2 + c.extraClasses;
-    EXPECT_EQ(Links(page).size(), classes) << classes;
+    EXPECT_EQ(Links(page).size(), classes + 1) << classes;  // and the event's front door
     EXPECT_EQ(page.find("<details>") != std::string::npos, c.dropDown) << classes;
     if (c.dropDown) {
       EXPECT_NE(page.find("<summary>Classes: H21</summary>"), std::string::npos);
@@ -726,10 +729,53 @@ TEST(ExportAllClasses, ManyClassesAreListedByTheIndexAlone) {
       << failures[0].Reason;
   EXPECT_EQ(Links(ReadText(temp.Path("h21.htm"))), (std::vector<std::string>{"./index.htm"}));
   const std::string index = ReadText(temp.Path("index.htm"));
-  EXPECT_EQ(Links(index).size(), static_cast<size_t>(kMaxListedClasses + 1));
+  // Every class page once (beyond the classes, the courses they share and the runners' rows).
+  std::set<std::string> pages;
+  for (const std::string& link : Links(index)) pages.insert(link.substr(0, link.find('#')));
+  EXPECT_EQ(pages.size(), static_cast<size_t>(kMaxListedClasses + 1));
   for (const char* text : {"<title>Spring Cup</title>", "<a href=\"./h21.htm\">H21</a>",
                            "<td>Index</td>", "<a href=\"./k59.htm\">K59</a>"}) {
     EXPECT_NE(index.find(text), std::string::npos) << text;
+  }
+}
+
+// The front door groups the classes (individual ones, the legs of each relay, the courses several
+// classes run) and lists every runner with a link to their row; names stand only in the page's
+// text, escaped, never in its script.
+TEST(EventIndex, GroupsTheClassesAndLinksEveryRunnerToTheirRow) {
+  const auto system = clsVeskSystem::Create();
+  system->EventData()->EventName = "Relay Days";
+  for (const char* name : {"H21", "Men-1", "Men-2", "D21", "Solo-1"}) {
+    const auto cls = system->NewClass(name);
+    cls->CourseNum = std::string_view(name) == "D21" || std::string_view(name) == "H21" ? 3 : 0;
+  }
+  const auto position = [&](std::string_view name) {
+    for (int32_t i = 1; i <= system->ClassCount(); ++i) {
+      if (system->ClassData(i)->ClassName() == name) return i;
+    }
+    return 0;
+  };
+  std::map<int32_t, IndexedPage> pages;
+  pages[position("H21")] =
+      IndexedPage{"h21.htm", {{"Anna <b>Alm</b>", "OK Linné", 12}, {"Bo Berg", "", 0}}};
+  pages[position("Men-1")] = IndexedPage{"men-1.htm", {{"Cid Carr", "Team \"A\"", 101}}};
+  const std::string index = EventIndexText(*system, pages);
+  for (const char* text :
+       {"<h2>Classes</h2>", "<h2>Relays</h2>", "<th colspan=\"4\" scope=\"rowgroup\">Men</th>",
+        "<td><a href=\"./men-1.htm\">Men-1</a></td>", "<td>Men-2</td>", "<td>Solo-1</td>",
+        "<li>Course 3: <a href=\"./h21.htm\">H21</a>, D21</li>", "All runners (3)",
+        "<li><a href=\"./h21.htm#r-1\">Anna &lt;b&gt;Alm&lt;/b&gt;</a> <span class=\"club\">OK "
+        "Linné</span> <span class=\"bib\">12</span> <span class=\"cls\">H21</span></li>",
+        "<a href=\"./h21.htm#r-2\">Bo Berg</a> <span class=\"cls\">H21</span>",
+        "<a href=\"./men-1.htm#r-1\">Cid Carr</a> <span class=\"club\">Team "
+        "&quot;A&quot;</span>"}) {
+    EXPECT_NE(index.find(text), std::string::npos) << text;
+  }
+  // A class "Solo-1" with no second leg is an individual class; the relays follow them.
+  EXPECT_LT(index.find("<td>Solo-1</td>"), index.find("<h2>Relays</h2>"));
+  const std::string script = index.substr(index.find("<script>"));
+  for (const char* name : {"Anna", "Berg", "Cid", "Linn"}) {
+    EXPECT_EQ(script.find(name), std::string::npos) << name;
   }
 }
 

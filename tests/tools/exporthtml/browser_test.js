@@ -11,6 +11,8 @@
 // choice and a reload restores it; a leg header orders the rows by that leg's lap and back; the
 // switch shows the time behind the leader. No console message, no request beyond the page itself,
 // no sideways scroll at 390 px; print names the class on every page and uses no text under 8 pt.
+// The event's index beside the page lists every runner without script, and with script finds one
+// of this class by a typed name and leads to their row; the page links back to it.
 // Screenshots are kept in DIR. Exit status 0 when every check holds, 1 otherwise, 77 when Chromium
 // or puppeteer-core (scripts/setup.sh installs both) is missing.
 "use strict";
@@ -120,7 +122,9 @@ async function withoutScript(browser, doc) {
     }),
     bars: document.querySelectorAll("#chart rect.bar").length,
     compareShown: !document.getElementById("compare").hidden,
-    links: Array.from(document.querySelectorAll("nav.classes a"), (a) => a.getAttribute("href")),
+    // The links to the classes; the first item of the list leads to the event's index.
+    links: Array.from(document.querySelectorAll("nav.classes li:not(.index) a"),
+                      (a) => a.getAttribute("href")),
   }));
   check(seen.title.includes(doc.name), "the title does not name the class");
   same(seen.h1, doc.name, "the heading");
@@ -265,6 +269,62 @@ async function withScript(browser, doc) {
   await page.close();
 }
 
+// The event's front door beside the page: without script every runner is listed with a link to
+// their row and the search stays hidden; with script, typing part of a runner's name lists them
+// with a link to their row on this page, and following it lands on that row.
+async function frontDoor(browser, doc) {
+  const indexPath = path.join(path.dirname(pagePath), "index.htm");
+  if (!check(fs.existsSync(indexPath), "no index.htm beside the page")) return;
+  const indexUrl = pathToFileURL(indexPath).href;
+  const plain = await browser.newPage();
+  await plain.setJavaScriptEnabled(false);
+  await plain.goto(indexUrl, { waitUntil: "load" });
+  const listed = await plain.evaluate(() => ({
+    searchHidden: document.querySelector("form.find").hidden,
+    runners: document.querySelectorAll("ul.runners li a").length,
+  }));
+  check(listed.searchHidden, "index without script: the search shows though it cannot work");
+  check(listed.runners >= doc.runners.length,
+        "index without script: " + listed.runners + " runners listed, the class alone has " +
+        doc.runners.length);
+  await plain.close();
+
+  const page = await browser.newPage();
+  page.on("pageerror", (e) => failures.push("index: script error: " + e.message));
+  page.on("request", (r) => {
+    const url = r.url().split("#")[0];
+    if (url !== indexUrl && url !== pageUrl) failures.push("index: request for " + r.url());
+  });
+  await page.goto(indexUrl, { waitUntil: "load" });
+  const wanted = doc.runners.findIndex((r) => r.name && r.name.length >= 3);
+  if (wanted < 0) {
+    await page.close();
+    return;
+  }
+  const name = doc.runners[wanted].name;
+  await page.type("#find", name.slice(0, Math.min(name.length, 12)));
+  const found = await page.evaluate(() =>
+    Array.from(document.querySelectorAll("#found a")).map((a) => ({
+      text: a.textContent, href: a.getAttribute("href") })));
+  const hit = found.find((f) => f.text === name &&
+                                decodeURIComponent(f.href).startsWith("./" + pageName + ".htm#r-"));
+  if (check(hit, "index: typing \"" + name + "\" does not find them on " + pageName + ": " +
+                 JSON.stringify(found.slice(0, 5)))) {
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#found a[href='" +
+                                                                              hit.href + "']")]);
+    const row = await page.evaluate(() => {
+      const target = document.getElementById(location.hash.slice(1));
+      return target ? target.textContent : null;
+    });
+    check(row !== null && row.includes(name), "index: the link leads to " + JSON.stringify(row));
+    const back = await page.evaluate(() =>
+      Array.from(document.querySelectorAll("nav.classes a")).some((a) =>
+        a.getAttribute("href") === "./index.htm"));
+    check(back, "the class page has no link back to the index");
+  }
+  await page.close();
+}
+
 async function onPhone(browser) {
   const page = await browser.newPage();
   watch(page, "phone");
@@ -332,6 +392,7 @@ async function inPrint(browser, doc) {
     await withScript(browser, doc);
     await onPhone(browser);
     await inPrint(browser, doc);
+    await frontDoor(browser, doc);
   } catch (e) {
     failures.push("the test stopped: " + (e && e.stack ? e.stack : e));
   } finally {
