@@ -38,6 +38,7 @@
     <v:t k="classes" en="Classes" ja="クラス"/>
     <v:t k="all-classes" en="All classes" ja="全クラス"/>
     <v:t k="event-index" en="Event" ja="大会"/>
+    <v:t k="no-runners" en="No runners" ja="選手なし"/>
     <v:t k="km" en=" km" ja=" km"/>
     <v:t k="climb" en=" m climb" ja=" m アップ"/>
     <v:t k="controls" en=" controls" ja=" ポスト"/>
@@ -203,6 +204,12 @@
             <h2 id="results-title">
               <xsl:call-template name="text"><xsl:with-param name="k" select="'results'"/></xsl:call-template>
             </h2>
+            <!-- A class without runners (a relay leg nobody has run yet, say) says so. -->
+            <xsl:if test="@runners = 0">
+              <p class="no-runners">
+                <xsl:call-template name="text"><xsl:with-param name="k" select="'no-runners'"/></xsl:call-template>
+              </p>
+            </xsl:if>
             <p class="legend">
               <span>
                 <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-cruise'"/></xsl:call-template>
@@ -642,7 +649,9 @@
         <xsl:variable name="m" select="string(@miss-time)"/>
         <xsl:variable name="miss" select="number(@miss-seconds)"/>
         <xsl:variable name="lap" select="number(@lap-seconds)"/>
-        <xsl:variable name="large" select="$miss &gt;= $large-miss or ($miss &gt;= $large-miss-least and $miss * 5 &gt;= $lap)"/>
+        <!-- The lap after a skipped control runs two legs or more: where on them the time went is
+             not known, so it is no large miss of one leg, though its time lost shows. -->
+        <xsl:variable name="large" select="($miss &gt;= $large-miss or ($miss &gt;= $large-miss-least and $miss * 5 &gt;= $lap)) and not(preceding-sibling::lap[1]/@lap-time = '&gt;')"/>
         <td>
           <xsl:if test="$large or $rank = '1' or $rank = '2' or $rank = '3'">
             <xsl:attribute name="class">

@@ -739,6 +739,19 @@ TEST(ExportAllClasses, ManyClassesAreListedByTheIndexAlone) {
   }
 }
 
+// A class nobody has run yet (a relay's last leg while the race is on) gets a page that says so.
+TEST(ExportAllClasses, AClassWithoutRunnersSaysSo) {
+  auto system = LoadSpringCup();
+  system->NewClass("Men-3");
+  TempFolder temp;
+  ExportOptions options;
+  options.StyleSheetPath = kStyleSheet;
+  EXPECT_TRUE(ExportAllClasses(*system, temp.Path(), options).empty());
+  EXPECT_NE(ReadText(temp.Path("men-3.htm")).find("<p class=\"no-runners\">No runners</p>"),
+            std::string::npos);
+  EXPECT_EQ(ReadText(temp.Path("h21.htm")).find("no-runners"), std::string::npos);
+}
+
 // The front door groups the classes (individual ones, the legs of each relay, the courses several
 // classes run) and lists every runner with a link to their row; names stand only in the page's
 // text, escaped, never in its script.

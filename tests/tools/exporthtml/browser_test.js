@@ -73,6 +73,7 @@ function readDocument(xml) {
       lap: [null].concat(laps.map((l) => seconds(l.getAttribute("lap-time")))),
       lapRank: [null].concat(laps.map((l) => l.getAttribute("lap-rank"))),
       lost: [0].concat(laps.map((l) => seconds(l.getAttribute("miss-time")) || 0)),
+      skipped: [false].concat(laps.map((l) => l.getAttribute("lap-time") === ">")),
     };
   });
   return {
@@ -115,6 +116,8 @@ async function withoutScript(browser, doc) {
     results: Array.from(document.querySelectorAll("#results tbody tr"), (tr) => ({
       id: tr.id, name: tr.querySelector("th.name").firstChild.nodeValue })),
     splitRows: Array.from(document.querySelectorAll("#splits tbody.runners tr"), (tr) => tr.cells.length - 1),
+    largeCells: Array.from(document.querySelectorAll("#splits tbody.runners tr"), (tr) =>
+      Array.from(tr.querySelectorAll("td"), (td) => td.classList.contains("large"))),
     legHeads: document.querySelectorAll("#splits thead th.leg").length,
     leaders: Array.from(document.querySelectorAll("#splits tbody.leaders td"), (td) => {
       const lap = td.querySelector(".lap");
@@ -133,6 +136,14 @@ async function withoutScript(browser, doc) {
   same(seen.results.map((r) => r.name.trim()), doc.runners.map((r) => r.name.trim()), "results rows");
   same(seen.results.map((r) => r.id), doc.runners.map((r, i) => "r-" + (i + 1)), "runner anchors");
   same(seen.splitRows, doc.runners.map(() => doc.legs), "split cells per row");
+  // The lap after a skipped control runs two legs or more: never a large miss of one leg.
+  const spans = [];
+  doc.runners.forEach((r, i) => {
+    for (let j = 2; j <= doc.legs; j++) {
+      if (r.skipped[j - 1] && seen.largeCells[i][j - 1]) spans.push(r.name + " leg " + j);
+    }
+  });
+  same(spans, [], "laps after a skipped control marked as large misses");
   same(seen.legHeads, doc.legs, "leg headers");
   same(seen.bars, doc.legs, "bars of the time-lost chart");
   check(!seen.compareShown, "the comparison shows without script");
