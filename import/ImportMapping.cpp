@@ -106,6 +106,19 @@ std::shared_ptr<clsVeskRunnerData> RunnerRecord(const ImportedRunner& runner,
 
 }  // namespace
 
+void ShareRanksOfEqualTimes(ImportedClass& Class) {
+  // The best position given to each time, over the runners whose positions are ranks.
+  std::map<int32_t, int32_t> best;
+  for (const ImportedRunner& runner : Class.Runners) {
+    if (RankTextOf(runner).empty()) continue;
+    auto [it, added] = best.emplace(*runner.TimeSeconds, runner.Position);
+    if (!added) it->second = std::min(it->second, runner.Position);
+  }
+  for (ImportedRunner& runner : Class.Runners) {
+    if (!RankTextOf(runner).empty()) runner.Position = best[*runner.TimeSeconds];
+  }
+}
+
 std::vector<TimeValue> LapTimesOf(const std::vector<ImportedSplit>& Splits,
                                   const ImportedRunner& Runner) {
   const bool finished =
@@ -166,6 +179,7 @@ std::vector<MappedClass> MapRunners(ImportedEvent& Event) {
   std::vector<MappedClass> mapped;
   mapped.reserve(Event.Classes.size());
   for (ImportedClass& imported : Event.Classes) {
+    ShareRanksOfEqualTimes(imported);
     MappedClass& one = mapped.emplace_back();
     one.Codes = imported.Course;
     one.Runners.reserve(imported.Runners.size());

@@ -30,6 +30,11 @@ std::string ResultTextOf(const ImportedRunner& Runner);
 // The official position as text, for runners with a ranked time result only.
 std::string RankTextOf(const ImportedRunner& Runner);
 
+// Gives runners whose times read the same in whole seconds the better of their positions: a file's
+// positions may follow tenths that the system does not keep, and two runners shown with one time
+// must not read as 2 and 3 (nor, in the order their equal times sort, as 3 and 2).
+void ShareRanksOfEqualTimes(ImportedClass& Class);
+
 // The runner records of one class of an imported event and the control codes of its course.
 struct MappedClass {
   std::vector<std::string> Codes;
@@ -37,8 +42,8 @@ struct MappedClass {
 };
 
 // The runner records of every class of Event, whose runners are fitted to their courses
-// (FitRunnersToCourses), in order. Made before the system changes, since
-// making a record is where the limits of the object model can refuse a value (VeskError). The
+// (FitRunnersToCourses), in order, ranks of equal times shared. Made before the system changes,
+// since making a record is where the limits of the object model can refuse a value (VeskError). The
 // runners of Event are released as their records are made, so that the memory of a load holds
 // each runner about once; the classes stay for MoveIntoSystem.
 std::vector<MappedClass> MapRunners(ImportedEvent& Event);

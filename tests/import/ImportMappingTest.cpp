@@ -89,5 +89,27 @@ TEST(ImportMapping, ResultsAndRanks) {
   }
 }
 
+// Positions a file took from tenths: two runners shown with one time share the better rank, so
+// that the page never reads 1, 3, 2 however their equal times sort.
+TEST(ImportMapping, EqualTimesShareTheirRank) {
+  ImportedClass cls;
+  const auto add = [&](int32_t seconds, int32_t position, ImportedStatus status) {
+    ImportedRunner runner;
+    runner.TimeSeconds = seconds;
+    runner.Position = position;
+    runner.Status = status;
+    cls.Runners.push_back(runner);
+  };
+  add(1801, 3, ImportedStatus::OK);
+  add(1800, 1, ImportedStatus::OK);
+  add(1801, 2, ImportedStatus::OK);
+  add(1801, 0, ImportedStatus::MissingPunch);
+  add(1802, 4, ImportedStatus::OK);
+  ShareRanksOfEqualTimes(cls);
+  std::string ranks;
+  for (const ImportedRunner& runner : cls.Runners) ranks += RankTextOf(runner) + ",";
+  EXPECT_EQ(ranks, "2,1,2,,4,");
+}
+
 }  // namespace
 }  // namespace vesk
