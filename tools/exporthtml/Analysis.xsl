@@ -72,7 +72,7 @@
     <v:t k="leg-winners" en="Best lap" ja="区間トップ"/>
     <v:t k="missing" en="missing " ja="欠落 "/>
     <v:t k="finish" en="F" ja="F" script="yes"/>
-    <v:t k="footer" en="Time lost: the estimated time lost in misses. Made with VeskExportHtml." ja="ミス時間: ミスで失ったと推定される時間。VeskExportHtml で作成。"/>
+    <v:t k="footer" en="Time lost on a leg is the lap time beyond the runner's own pace, the cruise speed. That pace is the runner's time against the average of the fastest runners on the legs the runner ran best, together half the course. Made with VeskExportHtml." ja="区間のミス時間は、選手自身のペース (巡航速度) を超えた区間タイムです。そのペースは、選手が最もよく走れた区間 (合わせてコースの半分) での、上位選手の平均に対するタイムの比です。VeskExportHtml で作成。"/>
     <v:t k="compare" en="Compared with a reference" ja="基準との比較" script="yes"/>
     <v:t k="choose-hint" en="Click names to choose runners; the address keeps the choice." ja="氏名をクリックして選手を選びます。選択はアドレスに残ります。" script="yes"/>
     <v:t k="reference" en="Reference: " ja="基準: " script="yes"/>
@@ -602,8 +602,9 @@
               <xsl:with-param name="text" select="$best[1]/@lap-time"/>
             </xsl:call-template>
           </span>
+          <!-- A name the cell cuts short keeps its whole text as a title. -->
           <xsl:for-each select="$best">
-            <span class="who"><xsl:value-of select="@runner-name"/></span>
+            <span class="who" title="{@runner-name}"><xsl:value-of select="@runner-name"/></span>
           </xsl:for-each>
         </xsl:if>
       </td>

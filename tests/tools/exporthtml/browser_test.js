@@ -124,6 +124,15 @@ async function withoutScript(browser, doc) {
       return lap ? lap.textContent : null;
     }),
     bars: document.querySelectorAll("#chart rect.bar").length,
+    // The sticky head of the names stays above the names that scroll under it.
+    headAbove: ["#results", "#splits"].every((t) => {
+      const head = document.querySelector(t + " thead th.name");
+      const name = document.querySelector(t + " tbody.runners th.name, " + t + " tbody th.name");
+      return !head || !name ||
+        Number(getComputedStyle(head).zIndex) > Number(getComputedStyle(name).zIndex);
+    }),
+    untitled: Array.from(document.querySelectorAll("#splits tbody.leaders .who"))
+      .filter((w) => w.getAttribute("title") !== w.textContent).length,
     compareShown: !document.getElementById("compare").hidden,
     // The links to the classes; the first item of the list leads to the event's index.
     links: Array.from(document.querySelectorAll("nav.classes li:not(.index) a"),
@@ -146,6 +155,8 @@ async function withoutScript(browser, doc) {
   same(spans, [], "laps after a skipped control marked as large misses");
   same(seen.legHeads, doc.legs, "leg headers");
   same(seen.bars, doc.legs, "bars of the time-lost chart");
+  check(seen.headAbove, "names scrolling under a table's head are painted over it");
+  same(seen.untitled, 0, "leg winners' names without their whole name as a title");
   check(!seen.compareShown, "the comparison shows without script");
   // The leg winners row: the best lap of every leg.
   const best = [];
