@@ -85,6 +85,7 @@
     <v:t k="sort-leg" en="Order by the lap of this leg; again for the result order" ja="この区間のタイム順に並べる。もう一度で記録順" script="yes"/>
     <v:t k="choose" en="Choose " ja="選ぶ: " script="yes"/>
     <v:t k="start" en="S" ja="S" script="yes"/>
+    <v:t k="filter" en="Find a runner by name or club" ja="氏名・クラブで絞り込む" script="yes"/>
   </v:texts>
 
   <!-- A miss counts as large from this many seconds on, or from a fifth of the lap when it is at

@@ -290,6 +290,27 @@
   showRanks.addEventListener("click", function () { showLeader(false); });
   showBehind.addEventListener("click", function () { showLeader(true); });
 
+  // Finding oneself: a box over the names and clubs narrows both tables as one types. Case and
+  // accents do not count; the rows' own text is read, so no name is ever part of the script.
+  var filterBox = make("p", { "class": "tools filter" });
+  var filter = make("input", { type: "search", id: "filter", autocomplete: "off", enterkeyhint: "search",
+                               placeholder: T.filter, "aria-label": T.filter });
+  filterBox.appendChild(filter);
+  results.parentNode.parentNode.insertBefore(filterBox, results.parentNode);
+  function fold(text) { return text.normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase(); }
+  filter.addEventListener("input", function () {
+    var wanted = fold(filter.value.trim());
+    runners.forEach(function (r) {
+      if (r.key == null) {
+        var name = r.resultRow && r.resultRow.querySelector("th.name");
+        r.key = fold(name ? name.textContent : r.row.cells[0].textContent);
+      }
+      var hide = wanted !== "" && r.key.indexOf(wanted) < 0;
+      if (r.row.hidden !== hide) r.row.hidden = hide;
+      if (r.resultRow && r.resultRow.hidden !== hide) r.resultRow.hidden = hide;
+    });
+  });
+
   // The address holds the choice: #r-3,r-7.
   function fromAddress() {
     var ids = decodeURIComponent(location.hash.slice(1)).split(",");

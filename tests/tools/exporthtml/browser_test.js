@@ -9,7 +9,8 @@
 // choosing two runners marks their rows in both tables and draws their lines of time behind the
 // winner, the fastest splits or one of them, with the document's figures; the address keeps the
 // choice and a reload restores it; a leg header orders the rows by that leg's lap and back; the
-// switch shows the time behind the leader. No console message, no request beyond the page itself,
+// switch shows the time behind the leader; the filter box narrows both tables to the runners whose
+// name or club holds what is typed. No console message, no request beyond the page itself,
 // no sideways scroll at 390 px; print names the class on every page and uses no text under 8 pt.
 // The event's index beside the page lists every runner without script, and with script finds one
 // of this class by a typed name and leads to their row; the page links back to it.
@@ -283,6 +284,29 @@ async function withScript(browser, doc) {
   same(await rankTexts(), behind, "split cells behind the leader");
   await page.click("#show-ranks");
   same(await rankTexts(), ranks, "split cells back to ranks");
+
+  // The filter box narrows both tables to the runners whose name or club holds the typed text,
+  // whatever its case; emptied, it shows every runner again.
+  const someone = doc.runners[doc.runners.length - 1].name.trim();
+  const part = someone.slice(0, Math.min(6, someone.length)).toUpperCase();
+  const visible = () => page.evaluate(() => ({
+    results: Array.from(document.querySelectorAll("#results tbody tr"))
+      .filter((tr) => !tr.hidden).map((tr) => tr.querySelector("th.name").textContent),
+    splits: Array.from(document.querySelectorAll("#splits tbody.runners tr"))
+      .filter((tr) => !tr.hidden).length,
+  }));
+  await page.type("#filter", part);
+  let shown = await visible();
+  check(shown.results.some((n) => n.includes(someone)), "the filter hides " + someone);
+  check(shown.results.every((n) => n.toUpperCase().includes(part)),
+        "the filter \"" + part + "\" shows " + JSON.stringify(shown.results.slice(0, 3)));
+  same(shown.splits, shown.results.length, "split rows left by the filter");
+  check(shown.results.length < doc.runners.length || doc.runners.every((r) => r.name.toUpperCase().includes(part)),
+        "the filter hides nobody");
+  await page.click("#filter", { clickCount: 3 });
+  await page.keyboard.press("Backspace");
+  shown = await visible();
+  same(shown.results.length, doc.runners.length, "runners shown once the filter is empty");
 
   // Clearing the choice empties the address and hides the comparison.
   await page.click("#clear-choice");
