@@ -19,6 +19,8 @@
   var legs = legHeads.length;
 
   function two(n) { return (n < 10 ? "0" : "") + n; }
+  // Text for comparing: case and accents do not count ("Jorg" finds "Jörg").
+  function fold(text) { return text.normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase(); }
   function clock(s) {
     var sign = s < 0 ? "-" : "";
     s = Math.round(Math.abs(s));
@@ -61,6 +63,17 @@
   });
   var byId = {};
   runners.forEach(function (r) { byId[r.id] = r; });
+  // A runner's key in the address: the name folded, which stays when the page is made again with
+  // other runners before this one (a runner's place would not); a second runner of one name gets
+  // "~2".
+  var byKey = {};
+  runners.forEach(function (r) {
+    var base = fold(r.name).replace(/[^\p{L}\p{N}]+/gu, "-").replace(/^-+|-+$/g, "") || r.id;
+    var key = base;
+    for (var n = 2; byKey[key]; n++) key = base + "~" + n;
+    r.key = key;
+    byKey[key] = r;
+  });
 
   // The leader at each control (the "ideal" race) and the winner: the first runner in result
   // order whose every split is ranked.
@@ -117,7 +130,7 @@
   compare.appendChild(tools);
   compare.appendChild(list);
   compare.appendChild(figure);
-  select.addEventListener("change", function () { reference = select.value; draw(); });
+  select.addEventListener("change", function () { reference = select.value; draw(); writeAddress(); });
   clear.addEventListener("click", function () { chosen = []; update(true); });
 
   function toggle(r) {
@@ -132,10 +145,7 @@
     if (reference !== "winner" && reference !== "ideal" && chosen.indexOf(byId[reference]) < 0) {
       reference = "winner";
     }
-    if (keepInAddress) {
-      var base = location.href.split("#")[0];
-      history.replaceState(null, "", chosen.length ? base + "#" + chosen.map(function (r) { return r.id; }).join(",") : base);
-    }
+    if (keepInAddress) writeAddress();
     compare.hidden = chosen.length === 0;
     list.textContent = "";
     select.textContent = "";
@@ -247,7 +257,10 @@
     var button = make("button", { type: "button", title: T.sortLeg });
     th.insertBefore(button, th.firstChild);
     button.appendChild(button.nextSibling);
-    button.addEventListener("click", function () { orderBy(orderedBy === i + 1 ? 0 : i + 1); });
+    button.addEventListener("click", function () {
+      orderBy(orderedBy === i + 1 ? 0 : i + 1);
+      writeAddress();
+    });
   });
   function orderBy(leg) {
     orderedBy = leg;
@@ -274,7 +287,10 @@
   view.appendChild(showRanks);
   view.appendChild(showBehind);
   splits.parentNode.parentNode.insertBefore(view, splits.parentNode);
+  var leaderShown = false;
   function showLeader(on) {
+    if (on === leaderShown) return;
+    leaderShown = on;
     showRanks.setAttribute("aria-pressed", on ? "false" : "true");
     showBehind.setAttribute("aria-pressed", on ? "true" : "false");
     runners.forEach(function (r) {
@@ -287,8 +303,8 @@
       }
     });
   }
-  showRanks.addEventListener("click", function () { showLeader(false); });
-  showBehind.addEventListener("click", function () { showLeader(true); });
+  showRanks.addEventListener("click", function () { showLeader(false); writeAddress(); });
+  showBehind.addEventListener("click", function () { showLeader(true); writeAddress(); });
 
   // Finding oneself: a box over the names and clubs narrows both tables as one types. Case and
   // accents do not count; the rows' own text is read, so no name is ever part of the script.
@@ -297,28 +313,54 @@
                                placeholder: T.filter, "aria-label": T.filter });
   filterBox.appendChild(filter);
   results.parentNode.parentNode.insertBefore(filterBox, results.parentNode);
-  function fold(text) { return text.normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase(); }
   filter.addEventListener("input", function () {
     var wanted = fold(filter.value.trim());
     runners.forEach(function (r) {
-      if (r.key == null) {
+      if (r.folded == null) {
         var name = r.resultRow && r.resultRow.querySelector("th.name");
-        r.key = fold(name ? name.textContent : r.row.cells[0].textContent);
+        r.folded = fold(name ? name.textContent : r.row.cells[0].textContent);
       }
-      var hide = wanted !== "" && r.key.indexOf(wanted) < 0;
+      var hide = wanted !== "" && r.folded.indexOf(wanted) < 0;
       if (r.row.hidden !== hide) r.row.hidden = hide;
       if (r.resultRow && r.resultRow.hidden !== hide) r.resultRow.hidden = hide;
     });
   });
 
-  // The address holds the choice: #r-3,r-7.
+  // The address holds the whole view: the chosen runners by their places and their keys, then
+  // what differs from the view a page opens with: #r-3,r-7&k=anna-alm,bo-berg&ref=ideal&order=5&behind=1.
+  // The keys win over the places, so that an address still names its runners once the page is made
+  // again; an address of places alone (#r-3) names the row, as without script.
+  function writeAddress() {
+    var base = location.href.split("#")[0];
+    var parts = [];
+    if (chosen.length) {
+      parts.push(chosen.map(function (r) { return r.id; }).join(","));
+      parts.push("k=" + chosen.map(function (r) { return encodeURIComponent(r.key); }).join(","));
+    }
+    if (reference !== "winner") {
+      parts.push("ref=" + (reference === "ideal" ? "ideal" : encodeURIComponent(byId[reference].key)));
+    }
+    if (orderedBy) parts.push("order=" + orderedBy);
+    if (leaderShown) parts.push("behind=1");
+    history.replaceState(null, "", parts.length ? base + "#" + parts.join("&") : base);
+  }
   function fromAddress() {
-    var ids = decodeURIComponent(location.hash.slice(1)).split(",");
-    chosen = [];
-    ids.forEach(function (id) {
-      var r = byId[id];
-      if (r && chosen.indexOf(r) < 0) chosen.push(r);
+    var ids = [], params = {};
+    location.hash.slice(1).split("&").forEach(function (part) {
+      var eq = part.indexOf("=");
+      if (eq < 0) { if (part) ids = decodeURIComponent(part).split(","); }
+      else params[part.slice(0, eq)] = part.slice(eq + 1);
     });
+    var named = params.k != null
+      ? params.k.split(",").map(function (k) { return byKey[decodeURIComponent(k)]; })
+      : ids.map(function (id) { return byId[id]; });
+    chosen = [];
+    named.forEach(function (r) { if (r && chosen.indexOf(r) < 0) chosen.push(r); });
+    var ref = params.ref ? decodeURIComponent(params.ref) : "winner";
+    reference = ref === "ideal" || ref === "winner" ? ref : byKey[ref] ? byKey[ref].id : "winner";
+    var leg = Number(params.order);
+    orderBy(leg >= 1 && leg <= legs && leg % 1 === 0 ? leg : 0);
+    showLeader(params.behind === "1");
     update(false);
   }
   window.addEventListener("hashchange", fromAddress);

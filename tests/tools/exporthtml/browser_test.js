@@ -8,7 +8,8 @@
 // With script off every table and the chart are there, one row per runner. With script on:
 // choosing two runners marks their rows in both tables and draws their lines of time behind the
 // winner, the fastest splits or one of them, with the document's figures; the address keeps the
-// choice and a reload restores it; a leg header orders the rows by that leg's lap and back; the
+// whole view (the runners by place and by a key that outlives a new export, the reference, the
+// ordering, the time behind the leader) and opening it restores it; a leg header orders the rows by that leg's lap and back; the
 // switch shows the time behind the leader; the filter box narrows both tables to the runners whose
 // name or club holds what is typed. No console message, no request beyond the page itself,
 // no sideways scroll at 390 px; print names the class on every page and uses no text under 8 pt.
@@ -225,7 +226,11 @@ async function withScript(browser, doc) {
   check(chart.shown, "the comparison does not show after choosing runners");
   same(chart.chosenResults, ids.slice().sort((a, b) => a.slice(2) - b.slice(2)), "marked results rows");
   same(chart.chosenSplits, ids.slice().sort((a, b) => a.slice(2) - b.slice(2)), "marked split rows");
-  same(chart.hash, "#" + ids.join(","), "the address");
+  // The address names the runners by their places and by keys that outlive a new export.
+  const addressParts = chart.hash.split("&");
+  same(addressParts[0], "#" + ids.join(","), "the address");
+  const keys = addressParts.find((part) => part.startsWith("k=")) || "";
+  same(keys.slice(2).split(",").length, 2, "runners' keys in the address " + chart.hash);
   const winner = doc.runners.find((r) => r.ranked.every(Boolean) && r.split.every((s) => s != null));
   same(chart.lines, picks.map((p) => ({ id: p.id, behind: expectedBehind(p.r, winner.split) })),
        "lines behind the winner");
@@ -258,6 +263,25 @@ async function withScript(browser, doc) {
   same(again.lines.map((l) => l.id), ids, "runners of a shared address");
   same(again.chosenResults.length, 2, "marked rows of a shared address");
   await shared.close();
+
+  // The whole view comes back from the address: the runners by their keys even where the places
+  // no longer fit (a page made again), the reference, the ordering and the time behind the leader.
+  const view = await browser.newPage();
+  watch(view, "view address");
+  await view.goto(pageUrl + "#r-1,r-1&" + keys + "&ref=ideal&order=2&behind=1", { waitUntil: "load" });
+  const restored = await readChart(view);
+  same(restored.lines.map((l) => l.id), ids, "runners of an address by their keys");
+  same(restored.lines, picks.map((p) => ({ id: p.id, behind: expectedBehind(p.r, leader) })),
+       "the reference of an address");
+  const viewState = await view.evaluate(() => ({
+    ordered: document.querySelector("#splits thead th.leg[aria-sort]") &&
+             document.querySelector("#splits thead th.leg[aria-sort]").getAttribute("data-leg"),
+    behind: document.getElementById("show-behind").getAttribute("aria-pressed"),
+    hash: location.hash,
+  }));
+  same(viewState.ordered, "2", "the ordering of an address");
+  same(viewState.behind, "true", "the behind-the-leader switch of an address");
+  await view.close();
 
   // A click on a leg header orders the runners by that leg's lap; a second gives the result order.
   const leg = Math.min(3, doc.legs);
