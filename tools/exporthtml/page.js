@@ -13,7 +13,8 @@
   if (!results || !splits || !compare || !lossChart || !texts) return;
   var T = texts.dataset;
   var SVG = "http://www.w3.org/2000/svg";
-  var COLORS = ["#d1495b", "#00798c", "#6a4c93", "#e09f3e", "#30638e", "#3d9970", "#9e2a2b", "#5f0f40"];
+  // The chosen runners' colours: none a red, which marks the leg that cost the class the most.
+  var COLORS = ["#00798c", "#6a4c93", "#e09f3e", "#30638e", "#3d9970", "#5f0f40", "#8c6d1f", "#0b6e4f"];
   var body = splits.querySelector("tbody.runners");
   var legHeads = Array.prototype.slice.call(splits.querySelectorAll("thead th.leg"));
   var legs = legHeads.length;
@@ -246,6 +247,12 @@
                                  "class": "runner-bar", "data-r": r.id, "data-lost": lost }, null, true);
         bar.appendChild(make("title", {}, r.name + ", " + T.leg + leg + ": " + clock(lost) + T.lostOnLeg, true));
         group.appendChild(bar);
+        // A loss beyond the class's scale is drawn to its top and says its figure there.
+        if (lost > scaleTop) {
+          group.appendChild(make("text", { x: x + 8 + (i + 0.5) * width, y: 16, "class": "runner-bar over",
+                                           "text-anchor": "middle", fill: r.color, "data-r": r.id },
+                                 clock(lost), true));
+        }
       });
     });
   }

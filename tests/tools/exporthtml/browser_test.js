@@ -205,6 +205,8 @@ async function readChart(page) {
     chosenSplits: Array.from(document.querySelectorAll("#splits tr.chosen"), (tr) => tr.getAttribute("data-r")),
     lost: Array.from(document.querySelectorAll("#chart rect.runner-bar"), (b) => ({
       id: b.getAttribute("data-r"), lost: Number(b.getAttribute("data-lost")) })),
+    over: Array.from(document.querySelectorAll("#chart text.over"), (t) => t.textContent),
+    scaleTop: Number(document.querySelector("#chart svg").getAttribute("data-scale-top")),
     hash: location.hash,
     shown: !document.getElementById("compare").hidden,
   }));
@@ -238,6 +240,10 @@ async function withScript(browser, doc) {
   picks.forEach((p) => { for (let j = 1; j <= doc.legs; j++) lostBars.push({ id: p.id, lost: p.r.lost[j] }); });
   same(chart.lost.slice().sort((a, b) => (a.id > b.id) - (a.id < b.id)),
        lostBars.sort((a, b) => (a.id > b.id) - (a.id < b.id)), "bars of time lost beside the average");
+  // A loss beyond the chart's scale says its figure at the top of its bar.
+  const over = [];
+  picks.forEach((p) => { for (let j = 1; j <= doc.legs; j++) if (p.r.lost[j] > chart.scaleTop) over.push(clock(p.r.lost[j])); });
+  same(chart.over.slice().sort(), over.sort(), "figures of the losses beyond the scale");
   await page.screenshot({ path: path.join(artifacts, pageName + "-chosen.png"), fullPage: true });
 
   // The reference: the fastest split at each control, then the first chosen runner.
