@@ -413,8 +413,14 @@ async function onPhone(browser) {
       page: [document.documentElement.scrollWidth, document.documentElement.clientWidth],
       results: [results.scrollWidth, results.clientWidth],
       labelPx: label ? label.getBoundingClientRect().height : 0,
+      // Every line of the split cells the legend names: the split, the lap, the time lost.
+      hiddenLines: Array.from(document.querySelectorAll("#splits tbody.runners td > span"))
+        .filter((span) => getComputedStyle(span).display === "none").length,
+      lines: document.querySelectorAll("#splits tbody.runners td > span").length,
     };
   });
+  check(sizes.lines > 0 && sizes.hiddenLines === 0,
+        "on a phone " + sizes.hiddenLines + " of " + sizes.lines + " lines of the split cells are hidden");
   check(sizes.page[0] <= sizes.page[1], "the page scrolls sideways at 390 px: " + sizes.page);
   check(sizes.results[0] <= sizes.results[1], "the results scroll sideways at 390 px: " + sizes.results);
   check(sizes.labelPx >= 9, "the chart's labels shrink to " + sizes.labelPx + " px on a phone");
