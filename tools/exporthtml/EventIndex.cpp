@@ -275,7 +275,9 @@ std::string EventIndexText(const clsVeskSystem& System,
     }
     page += "<li>";
     page += t.course;
-    page += " " + std::to_string(course) + ": ";
+    page += ' ';
+    page += std::to_string(course);
+    page += ": ";
     for (size_t k = 0; k < classes.size(); ++k) {
       if (k > 0) page += ", ";
       AppendClassLink(page, *System.ClassData(classes[k]), Pages, classes[k]);
@@ -289,7 +291,9 @@ std::string EventIndexText(const clsVeskSystem& System,
   if (listed > 0) {
     page += "<details class=\"all-runners\"><summary>";
     page += t.allRunners;
-    page += " (" + std::to_string(listed) + ")</summary>\n<ul class=\"runners\">\n";
+    page += " (";
+    page += std::to_string(listed);
+    page += ")</summary>\n<ul class=\"runners\">\n";
     for (const auto& [index, classPage] : Pages) {
       const auto cls = System.ClassData(index);
       if (!cls) continue;
@@ -297,7 +301,9 @@ std::string EventIndexText(const clsVeskSystem& System,
         const IndexedRunner& runner = classPage.Runners[r];
         page += "<li><a href=\"";
         page += PageLink(classPage.FileName);
-        page += "#r-" + std::to_string(r + 1) + "\">";
+        page += "#r-";
+        page += std::to_string(r + 1);
+        page += "\">";
         AppendEscaped(page, runner.Name);
         page += "</a>";
         if (!runner.Club.empty()) {
@@ -305,8 +311,9 @@ std::string EventIndexText(const clsVeskSystem& System,
           AppendEscaped(page, runner.Club);
           page += "</span>";
         }
-        if (runner.Bib > 0)
-          page += " <span class=\"bib\">" + std::to_string(runner.Bib) + "</span>";
+        if (runner.Bib > 0) page += " <span class=\"bib\">";
+        page += std::to_string(runner.Bib);
+        page += "</span>";
         page += " <span class=\"cls\">";
         AppendEscaped(page, cls->ClassName());
         page += "</span></li>\n";
