@@ -311,9 +311,11 @@ std::string EventIndexText(const clsVeskSystem& System,
           AppendEscaped(page, runner.Club);
           page += "</span>";
         }
-        if (runner.Bib > 0) page += " <span class=\"bib\">";
-        page += std::to_string(runner.Bib);
-        page += "</span>";
+        if (runner.Bib > 0) {
+          page += " <span class=\"bib\">";
+          page += std::to_string(runner.Bib);
+          page += "</span>";
+        }
         page += " <span class=\"cls\">";
         AppendEscaped(page, cls->ClassName());
         page += "</span></li>\n";
