@@ -333,6 +333,42 @@
     });
   });
 
+  // Print: a split table wider than the paper continues in blocks of legs one below the other,
+  // each with the names and its legs' heads, so that every leg reaches paper at a legible size.
+  // The blocks are copies made just before printing and dropped after it; the first block is the
+  // table itself, whose later legs print does not show.
+  var LEGS_PER_BLOCK = 11;
+  var printBlocks = [];
+  function keepLegs(table, first, last) {
+    Array.prototype.forEach.call(table.rows, function (row) {
+      if (row.cells.length < 2) return;  // the printed title spans the table
+      for (var c = row.cells.length - 1; c >= 1; c--) {
+        if (c < first || c > last) row.deleteCell(c);
+      }
+    });
+  }
+  window.addEventListener("beforeprint", function () {
+    if (legs <= LEGS_PER_BLOCK || printBlocks.length) return;
+    var after = splits.parentNode;
+    for (var first = LEGS_PER_BLOCK + 1; first <= legs; first += LEGS_PER_BLOCK) {
+      var copy = splits.cloneNode(true);
+      copy.removeAttribute("id");
+      copy.classList.add("print-block");
+      keepLegs(copy, first, Math.min(legs, first + LEGS_PER_BLOCK - 1));
+      var holder = make("div", { "class": "scroll print-only" });
+      holder.appendChild(copy);
+      after.parentNode.insertBefore(holder, after.nextSibling);
+      after = holder;
+      printBlocks.push(holder);
+    }
+    splits.classList.add("first-print-block");
+  });
+  window.addEventListener("afterprint", function () {
+    printBlocks.forEach(function (holder) { holder.remove(); });
+    printBlocks = [];
+    splits.classList.remove("first-print-block");
+  });
+
   // The address holds the whole view: the chosen runners by their places and their keys, then
   // what differs from the view a page opens with: #r-3,r-7&k=anna-alm,bo-berg&ref=ideal&order=5&behind=1.
   // The keys win over the places, so that an address still names its runners once the page is made

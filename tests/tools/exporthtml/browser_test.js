@@ -431,8 +431,31 @@ async function onPhone(browser) {
 async function inPrint(browser, doc) {
   const page = await browser.newPage();
   watch(page, "print");
+  // The printable width of A4 landscape with the page's 10 mm margins: 277 mm at 96 px an inch.
+  const paper = Math.floor(277 / 25.4 * 96);
+  await page.setViewport({ width: paper, height: 1200 });
   await page.goto(pageUrl, { waitUntil: "load" });
   await page.emulateMediaType("print");
+  // As printing starts: the split table in blocks of legs, every leg on paper, every block within
+  // the paper's width, every leg head with its number.
+  const blocks = await page.evaluate((paperWidth) => {
+    window.dispatchEvent(new Event("beforeprint"));
+    const tables = Array.from(document.querySelectorAll("table.splits"))
+      .filter((t) => t.getClientRects().length);
+    const legsShown = [];
+    let widest = 0;
+    for (const t of tables) {
+      widest = Math.max(widest, t.getBoundingClientRect().right);
+      for (const th of t.querySelectorAll("thead th.leg")) {
+        if (th.getClientRects().length && th.getBoundingClientRect().width > 0) {
+          legsShown.push(th.textContent.trim().split(/\s+/)[0]);
+        }
+      }
+    }
+    return { tables: tables.length, legsShown, widest, paperWidth };
+  }, paper);
+  same(blocks.legsShown.length, doc.legs, "leg heads on paper (" + blocks.tables + " blocks)");
+  check(blocks.widest <= paper + 1, "a printed split table is wider than the paper: " + blocks.widest + " px of " + paper);
   const seen = await page.evaluate(() => {
     const smallest = { px: Infinity, text: "" };
     for (const el of document.body.querySelectorAll("*")) {
@@ -449,9 +472,13 @@ async function inPrint(browser, doc) {
   });
   // 8 pt is 10.67 CSS pixels.
   check(seen.smallest.px >= 10.6, "printed text under 8 pt: " + JSON.stringify(seen.smallest));
-  check(seen.titles.length === 2 && seen.titles.every((t) => t.includes(doc.name)),
+  // The results table, the split table and each further block of legs name the class.
+  check(seen.titles.length === 1 + blocks.tables && seen.titles.every((t) => t.includes(doc.name)),
         "the printed tables do not name the class on every page");
   await page.pdf({ path: path.join(artifacts, pageName + ".pdf"), landscape: true, format: "A4" });
+  await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
+  same(await page.evaluate(() => document.querySelectorAll("table.splits").length), 1,
+       "split tables once printing has ended");
   await page.close();
 }
 
