@@ -653,7 +653,7 @@
         <xsl:variable name="lap" select="number(@lap-seconds)"/>
         <!-- The lap after a skipped control runs two legs or more: where on them the time went is
              not known, so it is no large miss of one leg, though its time lost shows. -->
-        <xsl:variable name="large" select="($miss &gt;= $large-miss or ($miss &gt;= $large-miss-least and $miss * 5 &gt;= $lap)) and not(preceding-sibling::lap[1]/@lap-time = '&gt;')"/>
+        <xsl:variable name="large" select="($miss &gt;= $large-miss or ($miss &gt;= $large-miss-least and $miss * 5 &gt;= $lap)) and not(@span-legs)"/>
         <td>
           <xsl:if test="$large or $rank = '1' or $rank = '2' or $rank = '3'">
             <xsl:attribute name="class">

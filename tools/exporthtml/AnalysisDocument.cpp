@@ -119,6 +119,7 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
     if (!list.empty()) list += ' ';
     list += seconds ? std::to_string(*seconds) : std::string(none);
   };
+  int32_t skipped = 0;  // the skipped controls right before this leg
   for (int32_t j = 1; j <= legs; ++j) {
     xmlNode* lap = doc.AppendElement(runner, "lap");
     doc.SetAttribute(lap, "index", Decimal(j));
@@ -140,9 +141,17 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
     doc.SetAttribute(lap, "miss-time", missTime);
     // Beyond the fixed attributes: the times as numbers, which the page sums and its script reads.
     const auto lost = SetSecondsAttribute(doc, lap, "miss-seconds", missTime);
-    appendSeconds(lapsSeconds, SetSecondsAttribute(doc, lap, "lap-seconds", lapTime), "-");
+    const auto lapSeconds = SetSecondsAttribute(doc, lap, "lap-seconds", lapTime);
+    appendSeconds(lapsSeconds, lapSeconds, "-");
     appendSeconds(splitsSeconds, SetSecondsAttribute(doc, lap, "split-seconds", splitTime), "-");
     appendSeconds(lostSeconds, lost && *lost > 0 ? lost : std::optional<int64_t>(0), "0");
+    // A lap after skipped controls runs over their legs too.
+    if (lapTime == kSkip) {
+      ++skipped;
+      continue;
+    }
+    if (skipped > 0 && lapSeconds) doc.SetAttribute(lap, "span-legs", Decimal(skipped + 1));
+    skipped = 0;
   }
   doc.SetAttribute(runner, "splits-seconds", splitsSeconds);
   doc.SetAttribute(runner, "laps-seconds", lapsSeconds);

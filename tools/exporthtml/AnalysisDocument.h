@@ -11,7 +11,9 @@
 // "DNF" and the like), so that the style sheet and the page's script reckon with numbers and never
 // parse a time text; after a runner's, behind result-seconds, splits-seconds, laps-seconds and
 // lost-seconds: the same seconds of every leg in order, separated by blanks ("-" for a split or
-// lap that is no time, 0 for a leg without time lost); after the runners one control element
+// lap that is no time, 0 for a leg without time lost); on a lap that is a time right after
+// skipped controls, behind its seconds, span-legs: the legs the lap runs over, its own and the
+// skipped ones; after the runners one control element
 // (index, code) per control when the class's course is known, and then one leg element per leg
 // (index, average-miss: the seconds lost by the runners who lost some over every runner with a miss
 // figure, rounded) holding a best element (runner-name, lap-time) for every runner whose lap ranks

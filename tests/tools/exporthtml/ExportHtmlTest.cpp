@@ -182,6 +182,13 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
               << Attribute(laps[j], time);
         }
       }
+      // A lap that is a time right after skipped controls says over how many legs it ran.
+      size_t skipped = 0;
+      while (skipped < j && Attribute(laps[j - skipped - 1], "lap-time") == ">") ++skipped;
+      if (skipped > 0 && SecondsOf(Attribute(laps[j], "lap-time"))) {
+        names.push_back("span-legs");
+        EXPECT_EQ(Attribute(laps[j], "span-legs"), std::to_string(skipped + 1));
+      }
       if (const auto lost = SecondsOf(Attribute(laps[j], "miss-time"))) {
         missFigures.insert(*lost == 0 ? 0 : *lost < 0 ? -1 : 1);
       }
