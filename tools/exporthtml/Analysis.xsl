@@ -13,12 +13,12 @@
   text shown, and no name from the data ever passes through script text. No web fonts, nothing
   fetched.
 
-  The style and the script are kept beside this file, in page.css and page.js. The build puts each
-  in place of its placeholder below (a processing instruction named join), which makes the
+  The style, the script and the texts are kept beside this file, in page.css, page.js and
+  PageTexts.xml. The build puts each in place of its placeholder below (a processing instruction named join), which makes the
   Analysis.xsl that lies beside the program and is installed: one self-contained style sheet.
 
-  Every text of the page comes from the table of page texts below, in English and Japanese; the
-  document's language attribute chooses.
+  Every text of the page comes from the table of page texts (PageTexts.xml, joined in below); the
+  document's language attribute chooses the language.
 
   Times come as h:nn:ss and are shown without a zero hour (0:01:49 shows as 1:49). The marks "-",
   ">" and "X" (no time, skipped control, disqualified leg) are shown as they stand. Where a time is
@@ -33,60 +33,8 @@
   <xsl:key name="leg" match="leg" use="@index"/>
   <xsl:key name="control" match="control" use="@index"/>
 
-  <!-- The page texts. Entries marked script="yes" are handed to the script as well. -->
-  <v:texts>
-    <v:t k="classes" en="Classes" ja="クラス"/>
-    <v:t k="all-classes" en="All classes" ja="全クラス"/>
-    <v:t k="event-index" en="Event" ja="大会"/>
-    <v:t k="no-runners" en="No runners" ja="選手なし"/>
-    <v:t k="km" en=" km" ja=" km"/>
-    <v:t k="climb" en=" m climb" ja=" m アップ"/>
-    <v:t k="controls" en=" controls" ja=" ポスト"/>
-    <v:t k="runners" en=" runners" ja=" 人"/>
-    <v:t k="results" en="Results" ja="成績"/>
-    <v:t k="name" en="Name" ja="氏名"/>
-    <v:t k="club" en="Club" ja="所属"/>
-    <v:t k="result" en="Result" ja="記録"/>
-    <v:t k="behind" en="Behind" ja="差"/>
-    <v:t k="cruise" en="Cruise speed" ja="巡航速度"/>
-    <v:t k="cruise-explained" en="100 = the pace of the class's fastest on your best legs; higher is slower" ja="100 = 自分の得意区間でのクラス最速者のペース。大きいほど遅い"/>
-    <v:t k="miss-rate" en="Miss rate" ja="ミス率"/>
-    <v:t k="miss-rate-explained" en="Time lost in misses, in percent of the result" ja="ミスで失った時間の記録に対する割合"/>
-    <v:t k="lost" en="Time lost" ja="ミス時間"/>
-    <v:t k="without" en="Without misses" ja="ミスなし記録"/>
-    <v:t k="lost-per-leg" en="Time lost per leg" ja="区間ごとのミス時間"/>
-    <v:t k="leg" en="Leg " ja="区間 " script="yes"/>
-    <v:t k="lost-on-leg" en=" lost" ja=" のミス" script="yes"/>
-    <v:t k="lost-on-average" en=" lost on average" ja=" (平均ミス時間)"/>
-    <v:t k="chart-caption" en="Average time lost on each leg by the runners of " ja="各区間の平均ミス時間: "/>
-    <v:t k="chart-caption-end" en=". The highest bar marks the leg that cost the class the most." ja="。最も高い棒がクラスで最も時間を失った区間です。"/>
-    <v:t k="splits" en="Split times" ja="スプリットタイム"/>
-    <v:t k="legend-cell" en="In each cell: split time (rank), lap time (rank), " ja="各欄: 通過タイム (順位)、区間タイム (順位)、"/>
-    <v:t k="legend-lost" en="time lost" ja="ミス時間"/>
-    <v:t k="legend-best" en="best lap of the leg" ja="区間1位"/>
-    <v:t k="legend-top" en="second and third" ja="区間2位・3位"/>
-    <v:t k="legend-large" en="large miss (1:00 or more, or a fifth of the lap)" ja="大きなミス (1:00以上、または区間タイムの5分の1以上)"/>
-    <v:t k="legend-small" en="small loss (under 0:10 and under 5 % of the lap)" ja="小さなロス (0:10未満かつ区間タイムの5 %未満)"/>
-    <v:t k="legend-skip" en="&gt; skipped control" ja="&gt; 通過記録なし"/>
-    <v:t k="legend-cruise" en="Cruise speed: " ja="巡航速度: "/>
-    <v:t k="leg-winners" en="Best lap" ja="区間トップ"/>
-    <v:t k="missing" en="missing " ja="欠落 "/>
-    <v:t k="finish" en="F" ja="F" script="yes"/>
-    <v:t k="footer" en="Time lost on a leg is the lap time beyond the runner's own pace, the cruise speed. That pace is the runner's time against the average of the fastest runners on the legs the runner ran best, together half the course. Made with VeskExportHtml." ja="区間のミス時間は、選手自身のペース (巡航速度) を超えた区間タイムです。そのペースは、選手が最もよく走れた区間 (合わせてコースの半分) での、上位選手の平均に対するタイムの比です。VeskExportHtml で作成。"/>
-    <v:t k="compare" en="Compared with a reference" ja="基準との比較" script="yes"/>
-    <v:t k="choose-hint" en="Click names to choose runners; the address keeps the choice." ja="氏名をクリックして選手を選びます。選択はアドレスに残ります。" script="yes"/>
-    <v:t k="reference" en="Reference: " ja="基準: " script="yes"/>
-    <v:t k="winner" en="the winner" ja="優勝者" script="yes"/>
-    <v:t k="ideal" en="the fastest split at each control" ja="各ポストの最速通過" script="yes"/>
-    <v:t k="clear" en="Clear the choice" ja="選択を解除" script="yes"/>
-    <v:t k="time-behind" en="Time behind the reference at each control" ja="各ポストでの基準との差" script="yes"/>
-    <v:t k="behind-leader" en="Behind the leader" ja="トップとの差" script="yes"/>
-    <v:t k="split-ranks" en="Split ranks" ja="通過順位" script="yes"/>
-    <v:t k="sort-leg" en="Order by the lap of this leg; again for the result order" ja="この区間のタイム順に並べる。もう一度で記録順" script="yes"/>
-    <v:t k="choose" en="Choose " ja="選ぶ: " script="yes"/>
-    <v:t k="start" en="S" ja="S" script="yes"/>
-    <v:t k="filter" en="Find a runner by name or club" ja="氏名・クラブで絞り込む" script="yes"/>
-  </v:texts>
+  <!-- The page texts (PageTexts.xml), joined by the build. -->
+  <?join PageTexts.xml?>
 
   <!-- A miss counts as large from this many seconds on, or from a fifth of the lap when it is at
        least the smaller figure; it counts as small (faded) under both of the small figures, so
@@ -106,9 +54,13 @@
   <xsl:param name="part" select="'page'"/>
   <xsl:param name="first" select="1"/>
   <xsl:param name="winner-result" select="string($data/runner[contains(@result, ':')][1]/@result)"/>
+  <!-- The document's language when the table knows it, else English. -->
   <xsl:variable name="lang">
     <xsl:choose>
-      <xsl:when test="$data/@language = 'ja'">ja</xsl:when>
+      <xsl:when test="contains(' ja de fr sv no fi cs es ', concat(' ', $data/@language, ' '))
+                      and string-length($data/@language) = 2">
+        <xsl:value-of select="$data/@language"/>
+      </xsl:when>
       <xsl:otherwise>en</xsl:otherwise>
     </xsl:choose>
   </xsl:variable>
@@ -120,14 +72,20 @@
     </xsl:call-template>
   </xsl:variable>
   <!-- Texts used in every row, looked up once. -->
-  <xsl:variable name="t-leg" select="string($texts[@k = 'leg']/@*[local-name() = $lang])"/>
-  <xsl:variable name="t-lost-on-leg" select="string($texts[@k = 'lost-on-leg']/@*[local-name() = $lang])"/>
-  <xsl:variable name="t-missing" select="string($texts[@k = 'missing']/@*[local-name() = $lang])"/>
-  <xsl:variable name="t-finish" select="string($texts[@k = 'finish']/@*[local-name() = $lang])"/>
+  <xsl:variable name="t-leg"><xsl:call-template name="text"><xsl:with-param name="k" select="'leg'"/></xsl:call-template></xsl:variable>
+  <xsl:variable name="t-lost-on-leg"><xsl:call-template name="text"><xsl:with-param name="k" select="'lost-on-leg'"/></xsl:call-template></xsl:variable>
+  <xsl:variable name="t-missing"><xsl:call-template name="text"><xsl:with-param name="k" select="'missing'"/></xsl:call-template></xsl:variable>
+  <xsl:variable name="t-lost-per-leg"><xsl:call-template name="text"><xsl:with-param name="k" select="'lost-per-leg'"/></xsl:call-template></xsl:variable>
+  <xsl:variable name="t-finish"><xsl:call-template name="text"><xsl:with-param name="k" select="'finish'"/></xsl:call-template></xsl:variable>
+
+  <!-- An entry's text in the page's language; in English where it has none. -->
+  <xsl:template match="v:t" mode="text">
+    <xsl:value-of select="@*[local-name() = $lang] | self::*[not(@*[local-name() = $lang])]/@en"/>
+  </xsl:template>
 
   <xsl:template name="text">
     <xsl:param name="k"/>
-    <xsl:value-of select="$texts[@k = $k]/@*[local-name() = $lang]"/>
+    <xsl:apply-templates select="$texts[@k = $k]" mode="text"/>
   </xsl:template>
 
   <xsl:template match="/">
@@ -340,7 +298,7 @@
         </footer>
         <div id="page-texts" hidden="hidden">
           <xsl:for-each select="$texts[@script = 'yes']">
-            <xsl:attribute name="data-{@k}"><xsl:value-of select="@*[local-name() = $lang]"/></xsl:attribute>
+            <xsl:attribute name="data-{@k}"><xsl:apply-templates select="." mode="text"/></xsl:attribute>
           </xsl:for-each>
         </div>
         <script>
@@ -550,7 +508,7 @@
        title, which screen readers read. -->
   <xsl:template name="sparkline">
     <svg class="sparkline" viewBox="0 0 {$leg-count * 4} 20" width="{$leg-count * 4}" height="20"
-         preserveAspectRatio="none" role="img" aria-label="{$texts[@k = 'lost-per-leg']/@*[local-name() = $lang]}">
+         preserveAspectRatio="none" role="img" aria-label="{$t-lost-per-leg}">
       <line x1="0" y1="19.5" x2="{$leg-count * 4}" y2="19.5" class="axis"/>
       <xsl:for-each select="lap[@miss-seconds &gt; 0]">
         <xsl:variable name="m" select="string(@miss-time)"/>

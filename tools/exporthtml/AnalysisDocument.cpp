@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "text/AsciiText.h"
-#include "text/UserLanguage.h"
 #include "tools/exporthtml/EventIndex.h"
 #include "tools/exporthtml/FolderRoutines.h"
 
@@ -179,8 +178,8 @@ int64_t RoundHalfUp(double value) {
 }  // namespace
 
 AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
-                                             const clsVeskAnalyzer& Analyzer)
-    : system_(System), analyzer_(Analyzer) {
+                                             const clsVeskAnalyzer& Analyzer, std::string Language)
+    : system_(System), analyzer_(Analyzer), language_(std::move(Language)) {
   const int32_t legs = Analyzer.ControlCount + 1;
   legs_.resize(static_cast<size_t>(std::max(legs, 0)));
   std::vector<int64_t> lost(legs_.size(), 0);
@@ -230,8 +229,8 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
   doc.SetAttribute(root, "climb", Decimal(Analyzer.Climb));
   doc.SetAttribute(root, "controls", Decimal(Analyzer.ControlCount));
   doc.SetAttribute(root, "runners", Decimal(Analyzer.Count()));
-  // Beyond the fixed attributes: the language the page speaks, the user's as the library decides.
-  doc.SetAttribute(root, "language", IsJapaneseUser() ? "ja" : "en");
+  // Beyond the fixed attributes: the language the page speaks.
+  doc.SetAttribute(root, "language", language_);
 
   doc.SetAttribute(root, "index-page", kIndexPageName);
   const auto analysed = System.ClassData(Analyzer.DataSetName());
@@ -271,8 +270,9 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
   return doc.Release();
 }
 
-XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer) {
-  const AnalysisDocumentParts parts(System, Analyzer);
+XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer,
+                                std::string Language) {
+  const AnalysisDocumentParts parts(System, Analyzer, std::move(Language));
   return parts.Build(1, Analyzer.Count());
 }
 

@@ -3,21 +3,20 @@
 // class of the event (none beyond kMaxListedClasses, where the root's index-page attribute names
 // the event's front door that lists them), and one runner element with a lap element per leg for
 // every analysed runner.
-// Beyond those fixed parts, which keep their order: the root's language attribute ("ja" or "en",
-// the user's language), index-page, and comparison-note (how the legs of a forked relay leg were
-// compared, when the class has such a note); after a runner's attributes its result-seconds, and
-// after a lap's its miss-seconds, lap-seconds and split-seconds: the whole seconds of result,
-// miss-time, lap-time and split-time, each only where that text is a time (none for "-", ">", "X",
-// "DNF" and the like), so that the style sheet and the page's script reckon with numbers and never
-// parse a time text; after a runner's, behind result-seconds, splits-seconds, laps-seconds and
-// lost-seconds: the same seconds of every leg in order, separated by blanks ("-" for a split or
-// lap that is no time, 0 for a leg without time lost); on a lap that is a time right after
-// skipped controls, behind its seconds, span-legs: the legs the lap runs over, its own and the
-// skipped ones; after the runners one control element
-// (index, code) per control when the class's course is known, and then one leg element per leg
-// (index, average-miss: the seconds lost by the runners who lost some over every runner with a miss
-// figure, rounded) holding a best element (runner-name, lap-time) for every runner whose lap ranks
-// first on the leg.
+// Beyond those fixed parts, which keep their order: the root's language attribute (the page's
+// language, one of kPageLanguages: "en", "ja", "de", ...), index-page, and comparison-note (how the
+// legs of a forked relay leg were compared, when the class has such a note); after a runner's
+// attributes its result-seconds, and after a lap's its miss-seconds, lap-seconds and split-seconds:
+// the whole seconds of result, miss-time, lap-time and split-time, each only where that text is a
+// time (none for "-", ">", "X", "DNF" and the like), so that the style sheet and the page's script
+// reckon with numbers and never parse a time text; after a runner's, behind result-seconds,
+// splits-seconds, laps-seconds and lost-seconds: the same seconds of every leg in order, separated
+// by blanks ("-" for a split or lap that is no time, 0 for a leg without time lost); on a lap that
+// is a time right after skipped controls, behind its seconds, span-legs: the legs the lap runs
+// over, its own and the skipped ones; after the runners one control element (index, code) per
+// control when the class's course is known, and then one leg element per leg (index, average-miss:
+// the seconds lost by the runners who lost some over every runner with a miss figure, rounded)
+// holding a best element (runner-name, lap-time) for every runner whose lap ranks first on the leg.
 #pragma once
 
 #include <vesk/clsVeskAnalyzer.h>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "platform/Xml.h"
+#include "tools/exporthtml/PageTexts.h"
 
 namespace vesk {
 
@@ -41,7 +41,8 @@ inline constexpr int32_t kMaxListedClasses = 60;
 // Analyzer, which must not change while they are used.
 class AnalysisDocumentParts {
  public:
-  AnalysisDocumentParts(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer);
+  AnalysisDocumentParts(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer,
+                        std::string Language = UserPageLanguage());
 
   // The document with the runners First..Last of the analyzer (none when Last < First). Texts are
   // set as attribute values; the serialiser escapes them. Throws std::bad_alloc only. A document
@@ -67,9 +68,11 @@ class AnalysisDocumentParts {
   const clsVeskAnalyzer& analyzer_;
   std::vector<Leg> legs_;
   std::optional<std::string> winnerResult_;
+  std::string language_;
 };
 
 // The whole document of Analyzer, which has been executed, for the event of System.
-XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer);
+XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer,
+                                std::string Language = UserPageLanguage());
 
 }  // namespace vesk

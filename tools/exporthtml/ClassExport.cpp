@@ -27,6 +27,7 @@
 #include "tools/exporthtml/AnalysisDocument.h"
 #include "tools/exporthtml/EventIndex.h"
 #include "tools/exporthtml/FolderRoutines.h"
+#include "tools/exporthtml/PageTexts.h"
 
 namespace vesk {
 namespace {
@@ -99,6 +100,10 @@ auto SubmitInSlot(WorkerPool& Pool, Slots& slots, XmlDocPtr document,
   });
 }
 
+std::string PageLanguageOf(const ExportOptions& Options) {
+  return Options.Language.empty() ? UserPageLanguage() : Options.Language;
+}
+
 // Analyses class Index, writes its document when asked, loads the style sheet and hands the
 // pieces of its page to the pool; what fails on the way is recorded in the class.
 PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_t Index,
@@ -118,7 +123,7 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
     Analyzer.Clear();
     Analyzer.AddClass(Index);
     Analyzer.Execute();
-    parts = std::make_unique<AnalysisDocumentParts>(System, Analyzer);
+    parts = std::make_unique<AnalysisDocumentParts>(System, Analyzer, PageLanguageOf(Options));
   } catch (const std::exception& e) {
     fail(ExportFailure::Kind::Analysis, std::string("the analysis failed: ") + e.what());
     return pending;
@@ -360,7 +365,8 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   if (pages.empty()) return failures;
   const std::string indexPath = AddPathSeparator(folder) + kIndexPageName;
   Fault error;
-  if (!WriteFileAtomically(indexPath, EventIndexText(System, pages), error, kOwnFileInFolder)) {
+  if (!WriteFileAtomically(indexPath, EventIndexText(System, pages, PageLanguageOf(Options)), error,
+                           kOwnFileInFolder)) {
     failures.push_back(ExportFailure{ExportFailure::Kind::Write, 0, "", FormatFault(error)});
     if (Observer != nullptr) Observer->ClassFailed(failures.back());
   } else if (Observer != nullptr) {

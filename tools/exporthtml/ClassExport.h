@@ -15,6 +15,7 @@ namespace vesk {
 struct ExportOptions {
   std::string StyleSheetPath;  // read anew for every class
   bool WriteXml = false;       // also write each analysis document as <file name>.xml
+  std::string Language;        // the pages' language (one of kPageLanguages); empty: the user's
   unsigned Threads = 0;        // threads that transform documents into pages; 0: one per core
   // A class's page is made in pieces of this many runners' rows, each from a document of its own,
   // so that memory stays bounded however large the class (at least 1).

@@ -9,47 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "text/UserLanguage.h"
+#include "tools/exporthtml/PageTexts.h"
 
 namespace vesk {
 namespace {
-
-struct Texts {
-  const char* language;
-  const char* classes;
-  const char* className;
-  const char* course;
-  const char* runners;
-  const char* winner;
-  const char* relays;
-  const char* sharedCourses;
-  const char* allRunners;
-  const char* find;
-  const char* findHint;
-};
-
-constexpr Texts kEnglish = {"en",
-                            "Classes",
-                            "Class",
-                            "Course",
-                            "Runners",
-                            "Winner",
-                            "Relays",
-                            "Courses run by several classes",
-                            "All runners",
-                            "Find a runner",
-                            "name, club or bib"};
-constexpr Texts kJapanese = {"ja",
-                             "クラス",
-                             "クラス",
-                             "コース",
-                             "人数",
-                             "優勝",
-                             "リレー",
-                             "複数クラスのコース",
-                             "全選手",
-                             "選手を探す",
-                             "氏名・クラブ・ナンバー"};
 
 void AppendEscaped(std::string& out, std::string_view text) {
   for (const char c : text) {
@@ -195,9 +158,9 @@ void AppendClassRow(std::string& page, const clsVeskClassData& cls,
 
 }  // namespace
 
-std::string EventIndexText(const clsVeskSystem& System,
-                           const std::map<int32_t, IndexedPage>& Pages) {
-  const Texts& t = IsJapaneseUser() ? kJapanese : kEnglish;
+std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, IndexedPage>& Pages,
+                           std::string_view Language) {
+  const PageTexts t(Language);
   const auto event = System.EventData();
   const std::string name = event ? event->EventName : std::string();
   std::string info;
@@ -205,15 +168,15 @@ std::string EventIndexText(const clsVeskSystem& System,
   if (event && !event->Terrain.empty()) info += (info.empty() ? "" : " · ") + event->Terrain;
 
   std::string page = "<!DOCTYPE html>\n<html lang=\"";
-  page += t.language;
+  page += t.Language();
   page +=
       "\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  AppendEscaped(page, name.empty() ? t.classes : name);
+  AppendEscaped(page, name.empty() ? t["classes"] : name);
   page += "</title>\n<style>";
   page += kStyle;
   page += "</style>\n</head>\n<body>\n<header>\n<h1>";
-  AppendEscaped(page, name.empty() ? t.classes : name);
+  AppendEscaped(page, name.empty() ? t["classes"] : name);
   page += "</h1>\n";
   if (!info.empty()) {
     page += "<p class=\"event-info\">";
@@ -223,33 +186,33 @@ std::string EventIndexText(const clsVeskSystem& System,
   page += "</header>\n<main>\n";
   // The search shows itself once its script runs.
   page += "<form class=\"find\" role=\"search\" hidden><label for=\"find\">";
-  page += t.find;
+  AppendEscaped(page, t["index-find"]);
   page += "</label><br><input type=\"search\" id=\"find\" autocomplete=\"off\" placeholder=\"";
-  page += t.findHint;
+  AppendEscaped(page, t["index-find-hint"]);
   page += "\"></form>\n<ol class=\"found\" id=\"found\" aria-live=\"polite\"></ol>\n";
 
   const auto tableHead = [&](std::string_view caption) {
     page += "<h2>";
-    page += caption;
+    AppendEscaped(page, caption);
     page += "</h2>\n<table class=\"classes\">\n<thead><tr><th>";
-    page += t.className;
+    AppendEscaped(page, t["index-class"]);
     page += "</th><th>";
-    page += t.course;
+    AppendEscaped(page, t["index-course"]);
     page += "</th><th>";
-    page += t.runners;
+    AppendEscaped(page, t["index-runners"]);
     page += "</th><th>";
-    page += t.winner;
+    AppendEscaped(page, t["index-winner"]);
     page += "</th></tr></thead>\n";
   };
   const ClassGroups groups = GroupClasses(System);
   if (!groups.individual.empty()) {
-    tableHead(t.classes);
+    tableHead(t["classes"]);
     page += "<tbody>\n";
     for (const int32_t i : groups.individual) AppendClassRow(page, *System.ClassData(i), Pages, i);
     page += "</tbody>\n</table>\n";
   }
   if (!groups.relays.empty()) {
-    tableHead(t.relays);
+    tableHead(t["index-relays"]);
     for (const auto& [relay, legs] : groups.relays) {
       page += "<tbody>\n<tr><th colspan=\"4\" scope=\"rowgroup\">";
       AppendEscaped(page, relay);
@@ -270,11 +233,11 @@ std::string EventIndexText(const clsVeskSystem& System,
     if (classes.size() < 2) continue;
     if (!std::exchange(sharedListed, true)) {
       page += "<h2>";
-      page += t.sharedCourses;
+      AppendEscaped(page, t["index-shared"]);
       page += "</h2>\n<ul class=\"courses\">\n";
     }
     page += "<li>";
-    page += t.course;
+    AppendEscaped(page, t["index-course"]);
     page += ' ';
     page += std::to_string(course);
     page += ": ";
@@ -290,7 +253,7 @@ std::string EventIndexText(const clsVeskSystem& System,
   for (const auto& [index, classPage] : Pages) listed += classPage.Runners.size();
   if (listed > 0) {
     page += "<details class=\"all-runners\"><summary>";
-    page += t.allRunners;
+    AppendEscaped(page, t["index-all-runners"]);
     page += " (";
     page += std::to_string(listed);
     page += ")</summary>\n<ul class=\"runners\">\n";

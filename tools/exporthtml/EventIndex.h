@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vesk {
@@ -35,9 +36,9 @@ struct IndexedPage {
   std::vector<IndexedRunner> Runners;
 };
 
-// The page's text. Pages maps a class's position in System to its page; a class without a page is
-// listed without a link.
-std::string EventIndexText(const clsVeskSystem& System,
-                           const std::map<int32_t, IndexedPage>& Pages);
+// The page's text in Language (one of kPageLanguages). Pages maps a class's position in System to
+// its page; a class without a page is listed without a link.
+std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, IndexedPage>& Pages,
+                           std::string_view Language);
 
 }  // namespace vesk

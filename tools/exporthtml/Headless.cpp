@@ -17,6 +17,7 @@
 #include "tools/common/RaceOption.h"
 #include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/FolderRoutines.h"
+#include "tools/exporthtml/PageTexts.h"
 #include "tools/exporthtml/StyleSheetLocation.h"
 
 namespace vesk {
@@ -62,7 +63,8 @@ class ProgressLines : public ExportObserver {
 
 std::string UsageText() {
   return std::string("Usage: ") + kProgram +
-         " [--stylesheet FILE] [--xml] [--race N] [--max-output SIZE] FILE [OUTDIR]\n"
+         " [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE] FILE"
+         " [OUTDIR]\n"
          "Writes one page per class of FILE into OUTDIR. FILE is a lap data file (.tvx), an IOF\n"
          "XML 3.0 or 2.0.3 result list, a result export of OE/OS (CSV) or a SportIdent HTML\n"
          "split list. What had to be repaired in a result file is listed on the error stream.\n"
@@ -71,6 +73,10 @@ std::string UsageText() {
          "  --stylesheet FILE  the XSLT style sheet (default: Analysis.xsl beside the program,\n"
          "                     else in the installation's share/VeskSystem folder)\n"
          "  --xml              also write each class's analysis document as <file name>.xml\n"
+         "  --lang LANG        the pages' language: " +
+         PageLanguageList() +
+         "\n"
+         "                     (default: the user's language where the pages speak it, else en)\n"
          "  --race N           of a result file of several races, read race N (default: the "
          "first)\n"
          "  --max-output SIZE  refuse an export whose pages would take more than SIZE bytes\n"
@@ -90,6 +96,22 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
   bool optionsEnd = false;
   for (size_t i = 0; i < Arguments.size(); ++i) {
     const std::string& a = Arguments[i];
+    // An option with a value, as "--name VALUE" or "--name=VALUE"; false when the value is missing.
+    const auto value = [&](std::string_view name, const char* what, std::string& out) {
+      if (a.size() > name.size() && a.starts_with(name) && a[name.size()] == '=') {
+        out = a.substr(name.size() + 1);
+        return true;
+      }
+      if (i + 1 >= Arguments.size()) {
+        Error = std::string(name) + " needs " + what;
+        return false;
+      }
+      out = Arguments[++i];
+      return true;
+    };
+    const auto is = [&](std::string_view name) {
+      return a == name || (a.starts_with(name) && a.size() > name.size() && a[name.size()] == '=');
+    };
     if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
       positional.push_back(a);
     } else if (a == "--") {
@@ -100,29 +122,21 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
       Options.ShowVersion = true;
     } else if (a == "--xml") {
       Options.WriteXml = true;
-    } else if (a == "--stylesheet") {
-      if (i + 1 >= Arguments.size()) {
-        Error = "--stylesheet needs a file";
+    } else if (is("--stylesheet")) {
+      if (!value("--stylesheet", "a file", Options.StyleSheet)) return false;
+    } else if (is("--lang")) {
+      if (!value("--lang", "a language", Options.Language)) return false;
+      if (!IsPageLanguage(Options.Language)) {
+        Error = "--lang needs one of " + PageLanguageList() + ", not \"" + Options.Language + "\"";
         return false;
       }
-      Options.StyleSheet = Arguments[++i];
-    } else if (a.rfind("--stylesheet=", 0) == 0) {
-      Options.StyleSheet = a.substr(13);
     } else if (IsRaceOption(a)) {
       if (!ReadRaceOption(Arguments, i, Options.Race, Error)) return false;
-    } else if (a == "--max-output" || a.rfind("--max-output=", 0) == 0) {
-      std::string value;
-      if (a == "--max-output") {
-        if (i + 1 >= Arguments.size()) {
-          Error = "--max-output needs a size";
-          return false;
-        }
-        value = Arguments[++i];
-      } else {
-        value = a.substr(13);
-      }
-      if (!ReadByteSize(value, Options.MaxOutputBytes)) {
-        Error = "--max-output needs a size such as 500M or 2G, not \"" + value + "\"";
+    } else if (is("--max-output")) {
+      std::string size;
+      if (!value("--max-output", "a size", size)) return false;
+      if (!ReadByteSize(size, Options.MaxOutputBytes)) {
+        Error = "--max-output needs a size such as 500M or 2G, not \"" + size + "\"";
         return false;
       }
     } else {
@@ -201,6 +215,7 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     if (folder.empty() || folder == "." || folder == "..") folder = "export";
   }
   ExportOptions exportOptions;
+  exportOptions.Language = Options.Language;
   exportOptions.StyleSheetPath = styleSheet;
   exportOptions.WriteXml = Options.WriteXml;
   if (Options.MaxOutputBytes >= 0) exportOptions.MaxOutputBytes = Options.MaxOutputBytes;

@@ -1,5 +1,6 @@
 // The export program without its window:
-//   VeskExportHtml [--stylesheet FILE] [--xml] [--race N] [--max-output SIZE] FILE [OUTDIR]
+//   VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE] FILE
+//                  [OUTDIR]
 // exports every class of LAPFILE as the Export button does, with progress on the error stream.
 #pragma once
 
@@ -13,6 +14,7 @@ namespace vesk {
 struct HeadlessOptions {
   std::string StyleSheet;  // empty: Analysis.xsl beside the program
   bool WriteXml = false;
+  std::string Language;         // the pages' language; empty: the user's
   int32_t Race = 0;             // the race of a result file of several races; 0: the first
   int64_t MaxOutputBytes = -1;  // the bound of the pages' size; -1: the export's default
   std::string LapFile;          // a lap data file or a result file

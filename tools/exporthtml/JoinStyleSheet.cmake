@@ -1,11 +1,13 @@
-# Joins the page's style and script into the style sheet, making the one self-contained
+# Joins the page's style, script and texts into the style sheet, making the one self-contained
 # Analysis.xsl that lies beside the program and is installed:
 #
-#   cmake -DSOURCE=Analysis.xsl -DPARTS="page.css;page.js" -DOUTPUT=FILE -P JoinStyleSheet.cmake
+#   cmake -DSOURCE=Analysis.xsl -DPARTS="page.css;page.js;PageTexts.xml" -DOUTPUT=FILE
+#         -P JoinStyleSheet.cmake
 #
 # SOURCE holds a placeholder <?join NAME?> for every part, by the part's file name, exactly once.
-# Each is replaced by the part's text, unchanged, in a CDATA section of an xsl:text that the page
-# gets as it stands. A part that holds a text which would end its embedding fails the join, naming
+# A style or a script part replaces it with its text, unchanged, in a CDATA section of an xsl:text
+# that the page gets as it stands; an XML part (.xml) replaces it with its elements, the part's
+# XML declaration left out, as a table the style sheet reads. A part that holds a text which would end its embedding fails the join, naming
 # the part, the line and the text: "]]>" ends the CDATA section, and on the page "</style" ends
 # the style and "</script" or "<!--" the script (an HTML parser reads the script's text for them).
 # OUTPUT is written whole or not at all.
@@ -35,6 +37,13 @@ foreach(part IN LISTS PARTS)
   get_filename_component(name "${part}" NAME)
   file(READ "${part}" text)
   string(TOLOWER "${text}" lowered)
+  if(name MATCHES "\\.xml$")
+    string(REGEX REPLACE "^<\\?xml[^>]*\\?>\n?" "" text "${text}")
+    set(replacement "${text}")
+  else()
+    set(replacement
+      "<xsl:text disable-output-escaping=\"yes\"><![CDATA[\n${text}]]></xsl:text>")
+  endif()
   join_refuse(${name} "${text}" "${lowered}" "]]>" "would end the CDATA section it is joined in")
   if(name MATCHES "\\.css$")
     join_refuse(${name} "${text}" "${lowered}" "</style" "would end the page's style")
@@ -49,9 +58,7 @@ foreach(part IN LISTS PARTS)
   if(first LESS 0 OR NOT first EQUAL last)
     message(FATAL_ERROR "${source_name}: the placeholder ${placeholder} must stand exactly once")
   endif()
-  string(REPLACE "${placeholder}"
-    "<xsl:text disable-output-escaping=\"yes\"><![CDATA[\n${text}]]></xsl:text>"
-    joined "${joined}")
+  string(REPLACE "${placeholder}" "${replacement}" joined "${joined}")
 endforeach()
 
 string(FIND "${joined}" "<?join " left)

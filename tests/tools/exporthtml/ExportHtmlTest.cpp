@@ -30,6 +30,7 @@
 #include "tools/exporthtml/ExportFixture.h"
 #include "tools/exporthtml/FolderRoutines.h"
 #include "tools/exporthtml/Headless.h"
+#include "tools/exporthtml/PageTexts.h"
 #include "tools/exporthtml/StyleSheetLocation.h"
 
 namespace vesk {
@@ -299,8 +300,14 @@ class ScopedLanguage {
 
 TEST(AnalysisDocument, SpeaksTheUsersLanguageAndOmitsCodesOfAnUnknownCourse) {
   auto system = LoadSpringCup();
-  for (const auto& [locale, expected] :
-       {std::pair{"ja_JP.UTF-8", "ja"}, {"en_GB.UTF-8", "en"}, {"C", "en"}}) {
+  for (const auto& [locale, expected] : {std::pair{"ja_JP.UTF-8", "ja"},
+                                         {"en_GB.UTF-8", "en"},
+                                         {"C", "en"},
+                                         {"de_AT.UTF-8", "de"},
+                                         {"nb_NO.UTF-8", "no"},
+                                         {"nn_NO", "no"},
+                                         {"fi", "fi"},
+                                         {"pt_BR.UTF-8", "en"}}) {
     ScopedLanguage language(locale);
     const XmlParseResult parsed = DocumentOfClass(*system, 1);
     ASSERT_TRUE(parsed) << parsed.error;
@@ -779,7 +786,7 @@ TEST(EventIndex, GroupsTheClassesAndLinksEveryRunnerToTheirRow) {
   pages[position("H21")] =
       IndexedPage{"h21.htm", {{"Anna <b>Alm</b>", "OK Linné", 12}, {"Bo Berg", "", 0}}};
   pages[position("Men-1")] = IndexedPage{"men-1.htm", {{"Cid Carr", "Team \"A\"", 101}}};
-  const std::string index = EventIndexText(*system, pages);
+  const std::string index = EventIndexText(*system, pages, "en");
   for (const char* text :
        {"<h2>Classes</h2>", "<h2>Relays</h2>", "<th colspan=\"4\" scope=\"rowgroup\">Men</th>",
         "<td><a href=\"./men-1.htm\">Men-1</a></td>", "<td>Men-2</td>", "<td>Solo-1</td>",
@@ -861,6 +868,34 @@ TEST(ExportAllClasses, TheSplitRowsGiveTheScriptTheirFiguresInSeconds) {
   for (const char* row : rows) EXPECT_NE(page.find(row), std::string::npos) << row;
 }
 
+// The table of texts speaks every language of the pages in full, and keeps the blanks by which a
+// text is joined to a figure or a name.
+TEST(PageTexts, EveryEntryHasEveryLanguageWithItsJoiningBlanks) {
+  const XmlParseResult table = ParseXmlFile(std::string(VESK_PAGE_SOURCES) + "/PageTexts.xml");
+  ASSERT_TRUE(table) << table.error;
+  size_t entries = 0;
+  for (const XmlNode& entry : table.Root().Children()) {
+    if (!entry.IsElement()) continue;
+    ++entries;
+    std::string key;
+    std::string english;
+    ASSERT_TRUE(entry.Attribute("k", key));
+    ASSERT_TRUE(entry.Attribute("en", english)) << key;
+    for (const std::string_view language : kPageLanguages) {
+      std::string text;
+      ASSERT_TRUE(entry.Attribute(language, text)) << key << " has no " << language;
+      EXPECT_FALSE(text.empty()) << key << " " << language;
+      if (language == "ja") continue;  // Japanese joins words without blanks
+      EXPECT_EQ(text.starts_with(' '), english.starts_with(' ')) << key << " " << language;
+      EXPECT_EQ(text.ends_with(' '), english.ends_with(' ')) << key << " " << language;
+    }
+    // What the program reads is what the table says.
+    EXPECT_EQ(PageTexts("en")[key], english);
+  }
+  EXPECT_GT(entries, 50u);
+  EXPECT_EQ(PageTexts("xx").Language(), "en");
+}
+
 TEST(ExportAllClasses, AJapaneseUserGetsJapanesePages) {
   ScopedLanguage language("ja_JP.UTF-8");
   auto system = LoadSpringCup();
@@ -874,8 +909,8 @@ TEST(ExportAllClasses, AJapaneseUserGetsJapanesePages) {
   }
 }
 
-// The style sheet is made of three sources, joined by the build into the one file beside the
-// program: the XSLT, the page's style and its script.
+// The style sheet is made of four sources, joined by the build into the one file beside the
+// program: the XSLT, the page's style, its script and the table of its texts.
 const std::string kPageSources = VESK_PAGE_SOURCES;
 
 // The text between the first start tag <Name> of Page and the end tag that follows it.
@@ -901,9 +936,9 @@ std::pair<int, std::string> Join(const TempFolder& folder, const std::string& cs
   folder.Write("Analysis.xsl", ReadText(kPageSources + "/Analysis.xsl"));
   const std::string command =
       std::string("'") + VESK_CMAKE_COMMAND + "' '-DSOURCE=" + folder.Path("Analysis.xsl") +
-      "' '-DPARTS=" + folder.Write("page.css", css) + ";" + folder.Write("page.js", js) +
-      "' '-DOUTPUT=" + folder.Path("joined.xsl") + "' -P '" + kPageSources +
-      "/JoinStyleSheet.cmake' 2>&1";
+      "' '-DPARTS=" + folder.Write("page.css", css) + ";" + folder.Write("page.js", js) + ";" +
+      kPageSources + "/PageTexts.xml' '-DOUTPUT=" + folder.Path("joined.xsl") + "' -P '" +
+      kPageSources + "/JoinStyleSheet.cmake' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, "cannot run " + command};
   std::string said;
@@ -1078,6 +1113,14 @@ TEST(Headless, ParsesItsCommandLine) {
   EXPECT_EQ(options.Race, 3);
   EXPECT_FALSE(ParseCommandLine({"--race", "x", "e.xml"}, options, error));
   EXPECT_FALSE(ParseCommandLine({"e.xml", "--race"}, options, error));
+  // The pages' language.
+  ASSERT_TRUE(ParseCommandLine({"--lang", "de", "e.xml"}, options, error)) << error;
+  EXPECT_EQ(options.Language, "de");
+  ASSERT_TRUE(ParseCommandLine({"--lang=cs", "e.xml"}, options, error)) << error;
+  EXPECT_EQ(options.Language, "cs");
+  EXPECT_FALSE(ParseCommandLine({"--lang", "xx", "e.xml"}, options, error));
+  EXPECT_NE(error.find("--lang needs one of en, ja, de"), std::string::npos) << error;
+  EXPECT_FALSE(ParseCommandLine({"e.xml", "--lang"}, options, error));
 }
 
 struct ProgramRun {
@@ -1099,6 +1142,33 @@ ProgramRun RunProgram(
 
 size_t Lines(const std::string& text) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// --lang chooses the language of the pages and the front door whatever the user's language; a
+// text reaches the page escaped.
+TEST(Headless, LangChoosesThePagesLanguage) {
+  const auto HtmlText = [](std::string_view text) {
+    std::string html;
+    for (const char c : text)
+      html += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return html;
+  };
+  ScopedLanguage language("ja_JP.UTF-8");
+  TempFolder temp;
+  const std::string file = temp.Write("e.tvx", testing::kSpringCup);
+  for (const std::string_view code : kPageLanguages) {
+    const std::string folder = temp.Path(std::string(code));
+    const ProgramRun run = RunProgram({"--lang", std::string(code), file, folder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const PageTexts texts(code);
+    const std::string page = ReadText(folder + "/h21.htm");
+    EXPECT_NE(page.find("<html lang=\"" + std::string(code) + "\">"), std::string::npos) << code;
+    EXPECT_NE(page.find(">" + HtmlText(texts["results"]) + "<"), std::string::npos) << code;
+    EXPECT_NE(page.find(HtmlText(texts["legend-skip"])), std::string::npos) << code;
+    const std::string index = ReadText(folder + "/index.htm");
+    EXPECT_NE(index.find("<html lang=\"" + std::string(code) + "\">"), std::string::npos) << code;
+    EXPECT_NE(index.find(HtmlText(texts["index-all-runners"])), std::string::npos) << code;
+  }
 }
 
 TEST(Headless, ExportsEveryClassWithProgressOnTheErrorStream) {
@@ -1289,11 +1359,11 @@ TEST(Headless, FindsTheStyleSheetBesideTheProgramElseInTheInstalledDataFolder) {
 TEST(Headless, HelpAndVersion) {
   const ProgramRun help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(
-      help.out.find(
-          "Usage: VeskExportHtml [--stylesheet FILE] [--xml] [--race N] [--max-output SIZE] FILE "
-          "[OUTDIR]"),
-      std::string::npos);
+  EXPECT_NE(help.out.find("Usage: VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race "
+                          "N] [--max-output "
+                          "SIZE] FILE "
+                          "[OUTDIR]"),
+            std::string::npos);
   const ProgramRun version = RunProgram({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("VeskExportHtml ", 0), 0u);
