@@ -455,23 +455,26 @@
 
   <!-- One row of the results table; its id is the runner's anchor, r- and the position in the
        document, which is the result order. -->
+  <!-- A results row: its cells carry no class, since a large class has thousands of them; the
+       style sheet knows them by their place (rank, name, club, result, behind, cruise speed, miss
+       rate, time lost, result without misses, sparkline), as the table's head names them. -->
   <xsl:template match="runner" mode="result">
     <tr id="r-{$first - 1 + position()}">
-      <td class="num rank"><xsl:value-of select="@rank"/></td>
+      <td><xsl:value-of select="@rank"/></td>
       <th scope="row" class="name">
         <xsl:value-of select="@runner-name"/>
         <xsl:if test="string(@club-name)">
           <span class="club-below"><xsl:value-of select="@club-name"/></span>
         </xsl:if>
       </th>
-      <td class="club"><xsl:value-of select="@club-name"/></td>
-      <td class="num result">
+      <td><xsl:value-of select="@club-name"/></td>
+      <td>
         <xsl:call-template name="show-time">
           <xsl:with-param name="text" select="@result"/>
         </xsl:call-template>
         <xsl:call-template name="missing-controls"/>
       </td>
-      <td class="num behind">
+      <td>
         <xsl:if test="@result-seconds &gt; $winner-seconds and $winner-seconds &gt; 0">
           <xsl:text>+</xsl:text>
           <xsl:call-template name="clock">
@@ -479,22 +482,22 @@
           </xsl:call-template>
         </xsl:if>
       </td>
-      <td class="num wide"><xsl:value-of select="@cruise-speed"/></td>
-      <td class="num wide">
+      <td><xsl:value-of select="@cruise-speed"/></td>
+      <td>
         <xsl:value-of select="@miss-rate"/>
         <xsl:if test="contains(@miss-rate, '.')">%</xsl:if>
       </td>
-      <td class="num">
+      <td>
         <xsl:call-template name="show-time">
           <xsl:with-param name="text" select="@total-miss-time"/>
         </xsl:call-template>
       </td>
-      <td class="num wide">
+      <td>
         <xsl:call-template name="show-time">
           <xsl:with-param name="text" select="@result-without-miss"/>
         </xsl:call-template>
       </td>
-      <td class="spark wide">
+      <td>
         <xsl:if test="lap[@miss-seconds]">
           <xsl:call-template name="sparkline"/>
         </xsl:if>
@@ -504,28 +507,43 @@
 
   <!-- A small bar chart of one runner's time lost on every leg, on a fixed scale of three minutes.
        Only the losses that the split table does not fade make a bar, so that the real mistakes
-       stand out (and most legs cost nothing to draw). Every bar carries its leg and time as a
-       title, which screen readers read. -->
+       stand out (and most legs cost nothing to draw). The bars are one path, the large misses
+       another, so that a row of a large class adds few nodes and bytes; the chart's title names
+       every bar's leg and time ("Time lost per leg: Leg 4 0:22, Leg 7 1:14"), which a pointer
+       shows and screen readers read. Its size and its axis (a border) come from the style. -->
   <xsl:template name="sparkline">
-    <svg class="sparkline" viewBox="0 0 {$leg-count * 4} 20" width="{$leg-count * 4}" height="20"
-         preserveAspectRatio="none" role="img" aria-label="{$t-lost-per-leg}">
-      <line x1="0" y1="19.5" x2="{$leg-count * 4}" y2="19.5" class="axis"/>
-      <xsl:for-each select="lap[@miss-seconds &gt; 0]">
-        <xsl:variable name="m" select="string(@miss-time)"/>
-        <xsl:variable name="miss" select="number(@miss-seconds)"/>
-        <xsl:if test="$miss &gt;= $small-miss or $miss * $small-miss-per-lap &gt;= @lap-seconds">
-          <xsl:variable name="h" select="($miss &gt;= 180) * 19 + not($miss &gt;= 180) * round(10 + $miss) div 10"/>
-          <rect x="{(@index - 1) * 4 + 0.5}" y="{19 - $h}" width="3" height="{$h}">
-            <xsl:if test="$miss &gt;= $large-miss">
-              <xsl:attribute name="class">large</xsl:attribute>
-            </xsl:if>
-            <title>
-              <xsl:value-of select="concat($t-leg, @index, ': ', substring($m, 1 + (string-length($m) = 7 and starts-with($m, '0:')) * (2 + starts-with($m, '0:0'))), $t-lost-on-leg)"/>
-            </title>
-          </rect>
-        </xsl:if>
-      </xsl:for-each>
+    <xsl:variable name="bars" select="lap[@miss-seconds &gt; 0][@miss-seconds &gt;= $small-miss or @miss-seconds * $small-miss-per-lap &gt;= @lap-seconds]"/>
+    <svg class="sparkline" viewBox="0 0 {$leg-count * 4} 20" preserveAspectRatio="none" role="img">
+      <title>
+        <xsl:value-of select="$t-lost-per-leg"/>
+        <xsl:for-each select="$bars">
+          <xsl:variable name="m" select="string(@miss-time)"/>
+          <xsl:value-of select="concat(substring(': ', 1, 2 * (position() = 1)), substring(', ', 1, 2 * (position() &gt; 1)), $t-leg, @index, ' ', substring($m, 1 + (string-length($m) = 7 and starts-with($m, '0:')) * (2 + starts-with($m, '0:0'))))"/>
+        </xsl:for-each>
+      </title>
+      <xsl:if test="$bars[@miss-seconds &lt; $large-miss]">
+        <path>
+          <xsl:attribute name="d">
+            <xsl:apply-templates select="$bars[@miss-seconds &lt; $large-miss]" mode="spark-bar"/>
+          </xsl:attribute>
+        </path>
+      </xsl:if>
+      <xsl:if test="$bars[@miss-seconds &gt;= $large-miss]">
+        <path class="large">
+          <xsl:attribute name="d">
+            <xsl:apply-templates select="$bars[@miss-seconds &gt;= $large-miss]" mode="spark-bar"/>
+          </xsl:attribute>
+        </path>
+      </xsl:if>
     </svg>
+  </xsl:template>
+
+  <!-- One bar of the sparkline as a closed path from the axis up: a tenth of the height per
+       second lost beyond a base of one, at most the whole height. -->
+  <xsl:template match="lap" mode="spark-bar">
+    <xsl:variable name="miss" select="number(@miss-seconds)"/>
+    <xsl:variable name="h" select="($miss &gt;= 180) * 19 + not($miss &gt;= 180) * round(10 + $miss) div 10"/>
+    <xsl:value-of select="concat('M', (@index - 1) * 4 + 0.5, ' 19v-', $h, 'h3v', $h, 'z')"/>
   </xsl:template>
 
   <!-- The leg headers: the leg's number and, where the course knows it, the code of the control
@@ -598,10 +616,12 @@
   </xsl:template>
 
   <!-- A page holds a cell for every leg of every runner, so a cell costs as few evaluations and
-       makes as few nodes as it can: no template calls but one, every figure read in place, the
-       large-miss arithmetic only for the legs with a miss (the marks "-", ">" and "X" have none), a
-       class on the cell only for a top-three lap or a large miss, and the lines without names: the
-       split, the lap, and the time lost only where there is some. -->
+       makes as few nodes and bytes as it can: no template calls but one, every figure read in
+       place, the large-miss arithmetic only for the legs with a miss (the marks "-", ">" and "X"
+       have none), a class on the cell only for a top-three lap or a large miss, and its lines as
+       text parted by a line break: the split with its rank (i), the lap with its rank (b), set off
+       (em) only when it is among the leg's three best, and the time lost (u, faded with class s)
+       only where there is some. -->
   <xsl:template match="lap" mode="splits">
     <xsl:variable name="rank" select="string(@lap-rank)"/>
     <xsl:choose>
@@ -618,20 +638,26 @@
               <xsl:value-of select="concat(substring('best', 1, 4 * ($rank = '1')), substring('top', 1, 3 * ($rank = '2' or $rank = '3')), substring(' large', 1 + ($rank != '1' and $rank != '2' and $rank != '3'), 6 * $large))"/>
             </xsl:attribute>
           </xsl:if>
-          <xsl:call-template name="cell-times"/>
-          <span>
+          <xsl:call-template name="cell-times">
+            <xsl:with-param name="top" select="$rank = '1' or $rank = '2' or $rank = '3'"/>
+          </xsl:call-template>
+          <u>
             <xsl:if test="$miss &lt; $small-miss and $miss * $small-miss-per-lap &lt; $lap">
-              <xsl:attribute name="class">small</xsl:attribute>
+              <xsl:attribute name="class">s</xsl:attribute>
             </xsl:if>
             <xsl:value-of select="concat('+', substring($m, 1 + (string-length($m) = 7 and starts-with($m, '0:')) * (2 + starts-with($m, '0:0'))))"/>
-          </span>
+          </u>
         </td>
       </xsl:when>
       <xsl:when test="$rank = '1'">
-        <td class="best"><xsl:call-template name="cell-times"/></td>
+        <td class="best">
+          <xsl:call-template name="cell-times"><xsl:with-param name="top" select="true()"/></xsl:call-template>
+        </td>
       </xsl:when>
       <xsl:when test="$rank = '2' or $rank = '3'">
-        <td class="top"><xsl:call-template name="cell-times"/></td>
+        <td class="top">
+          <xsl:call-template name="cell-times"><xsl:with-param name="top" select="true()"/></xsl:call-template>
+        </td>
       </xsl:when>
       <xsl:otherwise>
         <td><xsl:call-template name="cell-times"/></td>
@@ -639,24 +665,35 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- The split and the lap of a cell with their ranks; the times as show-time shows them. -->
+  <!-- The split and the lap of a cell with their ranks; the times as show-time shows them. A lap
+       among the leg's three best (top) is set off as a line of its own; any other follows the
+       split after a line break. -->
   <xsl:template name="cell-times">
+    <xsl:param name="top" select="false()"/>
     <xsl:variable name="split" select="string(@split-time)"/>
     <xsl:variable name="split-rank" select="string(@split-rank)"/>
     <xsl:variable name="lap" select="string(@lap-time)"/>
     <xsl:variable name="lap-rank" select="string(@lap-rank)"/>
-    <span>
-      <xsl:value-of select="substring($split, 1 + (string-length($split) = 7 and starts-with($split, '0:')) * (2 + starts-with($split, '0:0')))"/>
-      <xsl:if test="$split-rank and $split-rank != '-'">
-        <small><xsl:value-of select="concat('(', $split-rank, ')')"/></small>
-      </xsl:if>
-    </span>
-    <span>
-      <xsl:value-of select="substring($lap, 1 + (string-length($lap) = 7 and starts-with($lap, '0:')) * (2 + starts-with($lap, '0:0')))"/>
-      <xsl:if test="$lap-rank and $lap-rank != '-'">
-        <small><xsl:value-of select="concat('(', $lap-rank, ')')"/></small>
-      </xsl:if>
-    </span>
+    <xsl:value-of select="substring($split, 1 + (string-length($split) = 7 and starts-with($split, '0:')) * (2 + starts-with($split, '0:0')))"/>
+    <xsl:if test="$split-rank and $split-rank != '-'">
+      <i><xsl:value-of select="concat('(', $split-rank, ')')"/></i>
+    </xsl:if>
+    <xsl:choose>
+      <xsl:when test="$top">
+        <em>
+          <xsl:value-of select="substring($lap, 1 + (string-length($lap) = 7 and starts-with($lap, '0:')) * (2 + starts-with($lap, '0:0')))"/>
+          <xsl:if test="$lap-rank and $lap-rank != '-'">
+            <b><xsl:value-of select="concat('(', $lap-rank, ')')"/></b>
+          </xsl:if>
+        </em>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="concat('&#10;', substring($lap, 1 + (string-length($lap) = 7 and starts-with($lap, '0:')) * (2 + starts-with($lap, '0:0'))))"/>
+        <xsl:if test="$lap-rank and $lap-rank != '-'">
+          <b><xsl:value-of select="concat('(', $lap-rank, ')')"/></b>
+        </xsl:if>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- The chart of the class: for every leg the average time lost by the runners with a miss

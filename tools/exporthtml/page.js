@@ -58,7 +58,7 @@
     r.resultRow = doc.getElementById(r.id);
     r.name = row.querySelector(".runner").textContent;
     for (var j = 1; j <= legs; j++) {
-      r.ranked.push(!!row.cells[j].firstElementChild.querySelector("small"));
+      r.ranked.push(!!row.cells[j].querySelector("i"));
     }
     return r;
   });
@@ -302,7 +302,7 @@
     showBehind.setAttribute("aria-pressed", on ? "true" : "false");
     runners.forEach(function (r) {
       for (var j = 1; j <= legs; j++) {
-        var rank = r.row.cells[j].firstElementChild.querySelector("small");
+        var rank = r.row.cells[j].querySelector("i");
         if (!rank || r.split[j] == null || leader[j] == null) continue;
         if (!rank.hasAttribute("data-rank")) rank.setAttribute("data-rank", rank.textContent);
         rank.textContent = on ? "+" + clock(r.split[j] - leader[j]) : rank.getAttribute("data-rank");

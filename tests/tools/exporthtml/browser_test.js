@@ -306,7 +306,7 @@ async function withScript(browser, doc) {
   // The switch between split ranks and the time behind the leader at each control.
   const first = picks[0];
   const rankTexts = () => page.evaluate((id) =>
-    Array.from(document.querySelectorAll("#splits tr[data-r='" + id + "'] td > span:first-child small"), (r) => r.textContent), first.id);
+    Array.from(document.querySelectorAll("#splits tr[data-r='" + id + "'] td > i"), (r) => r.textContent), first.id);
   const ranks = await rankTexts();
   await page.click("#show-behind");
   const behind = [];
@@ -414,9 +414,9 @@ async function onPhone(browser) {
       results: [results.scrollWidth, results.clientWidth],
       labelPx: label ? label.getBoundingClientRect().height : 0,
       // Every line of the split cells the legend names: the split, the lap, the time lost.
-      hiddenLines: Array.from(document.querySelectorAll("#splits tbody.runners td > span"))
-        .filter((span) => getComputedStyle(span).display === "none").length,
-      lines: document.querySelectorAll("#splits tbody.runners td > span").length,
+      hiddenLines: Array.from(document.querySelectorAll("#splits tbody.runners td :is(i, b, em, u)"))
+        .filter((e) => getComputedStyle(e).display === "none").length,
+      lines: document.querySelectorAll("#splits tbody.runners td :is(i, b, em, u)").length,
     };
   });
   check(sizes.lines > 0 && sizes.hiddenLines === 0,
