@@ -45,6 +45,9 @@
   <xsl:variable name="small-miss-per-lap" select="20"/>
 
   <xsl:variable name="data" select="/each-analyzed-data"/>
+  <!-- The runners of a group of the split table's rows, which the browser lays out only when it
+       is in view; a page made in pieces has a group per piece. -->
+  <xsl:param name="runners-per-group" select="25"/>
 
   <!-- A large class's page can be made in pieces: the page of its document without runners
        (part "page", the default), and the rows of its runners, a range at a time (part "rows": the
@@ -92,7 +95,11 @@
     <xsl:choose>
       <xsl:when test="$part = 'rows'">
         <rows><xsl:apply-templates select="each-analyzed-data/runner" mode="result"/></rows>
-        <rows><xsl:apply-templates select="each-analyzed-data/runner" mode="splits"/></rows>
+        <rows>
+          <tbody class="runners">
+            <xsl:apply-templates select="each-analyzed-data/runner" mode="splits"/>
+          </tbody>
+        </rows>
       </xsl:when>
       <xsl:otherwise>
         <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;</xsl:text>
@@ -264,7 +271,10 @@
               </span>
             </p>
             <div class="scroll tall">
-              <table id="splits" class="splits">
+              <!-- The widest time and rank of a cell, in characters, for the columns' width. -->
+              <xsl:variable name="longest" select="number(@longest-split-seconds)"/>
+              <table id="splits" class="splits" role="table"
+                     style="--time-chars: {4 + ($longest &gt;= 600) + 2 * ($longest &gt;= 3600) + ($longest &gt;= 36000)}; --rank-chars: {string-length(@runners) + 2}">
                 <thead>
                   <xsl:call-template name="print-title">
                     <xsl:with-param name="columns" select="$leg-count + 1"/>
@@ -284,9 +294,18 @@
                     <xsl:call-template name="leg-winners"/>
                   </tr>
                 </tbody>
-                <tbody class="runners">
-                  <xsl:apply-templates select="runner" mode="splits"/>
-                </tbody>
+                <!-- The runners in groups, each a row group of its own that the browser lays out
+                     only when it is in view. A page made in pieces gets one group per piece. -->
+                <xsl:for-each select="runner[(position() - 1) mod $runners-per-group = 0]">
+                  <tbody class="runners">
+                    <xsl:apply-templates select=". | following-sibling::runner[position() &lt; $runners-per-group]" mode="splits">
+                      <xsl:with-param name="before" select="(position() - 1) * $runners-per-group"/>
+                    </xsl:apply-templates>
+                  </tbody>
+                </xsl:for-each>
+                <xsl:if test="not(runner)">
+                  <tbody class="runners"></tbody>
+                </xsl:if>
               </table>
             </div>
           </section>
@@ -598,7 +617,8 @@
        and the lap, "-" where it is no time, and the time lost, 0 where the runner lost none or has
        no figure. -->
   <xsl:template match="runner" mode="splits">
-    <tr data-r="r-{$first - 1 + position()}" data-splits="{@splits-seconds}"
+    <xsl:param name="before" select="0"/>
+    <tr data-r="r-{$first - 1 + $before + position()}" data-splits="{@splits-seconds}"
         data-laps="{@laps-seconds}" data-lost="{@lost-seconds}">
       <th scope="row" class="name">
         <span class="rank"><xsl:value-of select="@rank"/></span>

@@ -193,6 +193,9 @@ AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
       Leg& leg = legs_[static_cast<size_t>(j - 1)];
       const auto seconds = SecondsOfTimeText(TextOf(
           [&] { return r.MissTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq); }));
+      const auto split = SecondsOfTimeText(TextOf(
+          [&] { return r.SplitTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq); }));
+      if (split && *split > longestSplit_) longestSplit_ = *split;
       if (seconds) {
         ++figures[static_cast<size_t>(j - 1)];
         if (*seconds > 0) lost[static_cast<size_t>(j - 1)] += *seconds;
@@ -233,6 +236,7 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
   doc.SetAttribute(root, "language", language_);
 
   doc.SetAttribute(root, "index-page", kIndexPageName);
+  doc.SetAttribute(root, "longest-split-seconds", std::to_string(longestSplit_));
   const auto analysed = System.ClassData(Analyzer.DataSetName());
   if (analysed && !analysed->ComparisonNote.empty()) {
     doc.SetAttribute(root, "comparison-note", analysed->ComparisonNote);

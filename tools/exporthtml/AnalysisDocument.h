@@ -4,19 +4,21 @@
 // the event's front door that lists them), and one runner element with a lap element per leg for
 // every analysed runner.
 // Beyond those fixed parts, which keep their order: the root's language attribute (the page's
-// language, one of kPageLanguages: "en", "ja", "de", ...), index-page, and comparison-note (how the
-// legs of a forked relay leg were compared, when the class has such a note); after a runner's
-// attributes its result-seconds, and after a lap's its miss-seconds, lap-seconds and split-seconds:
-// the whole seconds of result, miss-time, lap-time and split-time, each only where that text is a
-// time (none for "-", ">", "X", "DNF" and the like), so that the style sheet and the page's script
-// reckon with numbers and never parse a time text; after a runner's, behind result-seconds,
-// splits-seconds, laps-seconds and lost-seconds: the same seconds of every leg in order, separated
-// by blanks ("-" for a split or lap that is no time, 0 for a leg without time lost); on a lap that
-// is a time right after skipped controls, behind its seconds, span-legs: the legs the lap runs
-// over, its own and the skipped ones; after the runners one control element (index, code) per
-// control when the class's course is known, and then one leg element per leg (index, average-miss:
-// the seconds lost by the runners who lost some over every runner with a miss figure, rounded)
-// holding a best element (runner-name, lap-time) for every runner whose lap ranks first on the leg.
+// language, one of kPageLanguages: "en", "ja", "de", ...), index-page, longest-split-seconds (the
+// longest split of any runner of the set, whole seconds, 0 when none: how wide a split may be), and
+// comparison-note (how the legs of a forked relay leg were compared, when the class has such a
+// note); after a runner's attributes its result-seconds, and after a lap's its miss-seconds, lap-
+// seconds and split-seconds: the whole seconds of result, miss-time, lap-time and split-time, each
+// only where that text is a time (none for "-", ">", "X", "DNF" and the like), so that the style
+// sheet and the page's script reckon with numbers and never parse a time text; after a runner's,
+// behind result-seconds, splits-seconds, laps-seconds and lost-seconds: the same seconds of every
+// leg in order, separated by blanks ("-" for a split or lap that is no time, 0 for a leg without
+// time lost); on a lap that is a time right after skipped controls, behind its seconds, span-legs:
+// the legs the lap runs over, its own and the skipped ones; after the runners one control element
+// (index, code) per control when the class's course is known, and then one leg element per leg
+// (index, average-miss: the seconds lost by the runners who lost some over every runner with a miss
+// figure, rounded) holding a best element (runner-name, lap-time) for every runner whose lap ranks
+// first on the leg.
 #pragma once
 
 #include <vesk/clsVeskAnalyzer.h>
@@ -68,6 +70,7 @@ class AnalysisDocumentParts {
   const clsVeskAnalyzer& analyzer_;
   std::vector<Leg> legs_;
   std::optional<std::string> winnerResult_;
+  int64_t longestSplit_ = 0;
   std::string language_;
 };
 

@@ -203,13 +203,15 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
 }
 
 // A page from its pieces: the page made without runners, whose two row lists are empty, and the
-// rows, which go into the first empty tbody (the results) and into the runners' tbody (the
-// splits). The page is written part by part and never held whole.
+// rows: the results rows go into the first empty tbody, and each piece's group of split rows (a
+// tbody of its own) takes the place of the empty runners' tbody. The page is written part by part
+// and never held whole.
 struct PageInPieces {
   bool ok = false;
   Fault error;
   std::string frame;
   size_t resultsAt = 0, splitsAt = 0;  // where the rows go in frame
+  size_t splitsEnd = 0;                // after the empty runners' tbody that the groups replace
   std::vector<std::string> resultRows, splitRows;
 
   std::vector<std::string_view> Parts() const {
@@ -219,13 +221,14 @@ struct PageInPieces {
     parts.insert(parts.end(), resultRows.begin(), resultRows.end());
     parts.push_back(whole.substr(resultsAt, splitsAt - resultsAt));
     parts.insert(parts.end(), splitRows.begin(), splitRows.end());
-    parts.push_back(whole.substr(splitsAt));
+    parts.push_back(whole.substr(splitRows.empty() ? splitsAt : splitsEnd));
     return parts;
   }
 };
 
-// Where the rows go in the page made without runners: just before the end tags of its two empty
-// row lists, each of which it must have exactly once.
+// Where the rows go in the page made without runners: the results rows just before the end tag of
+// its empty results tbody, the groups of split rows in place of its empty runners' tbody; each must
+// stand exactly once.
 bool FindRowPlaces(PageInPieces& page) {
   static constexpr std::string_view kResults = "<tbody></tbody>";
   static constexpr std::string_view kSplits = "<tbody class=\"runners\"></tbody>";
@@ -238,7 +241,8 @@ bool FindRowPlaces(PageInPieces& page) {
     return false;
   }
   page.resultsAt = results + kResults.size() - kEndTag;
-  page.splitsAt = splits + kSplits.size() - kEndTag;
+  page.splitsAt = splits;
+  page.splitsEnd = splits + kSplits.size();
   return true;
 }
 
@@ -262,7 +266,7 @@ PageInPieces CollectPage(PendingClass& pending) {
     page.splitRows.push_back(std::move(rows.pieces[1]));
   }
   if (pending.Whole) {
-    page.resultsAt = page.splitsAt = page.frame.size();
+    page.resultsAt = page.splitsAt = page.splitsEnd = page.frame.size();
   } else if (page.ok && !FindRowPlaces(page)) {
     page.ok = false;
     page.error = Fault::Of("the style sheet's page has no place for the rows");

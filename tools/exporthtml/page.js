@@ -15,7 +15,9 @@
   var SVG = "http://www.w3.org/2000/svg";
   // The chosen runners' colours: none a red, which marks the leg that cost the class the most.
   var COLORS = ["#00798c", "#6a4c93", "#e09f3e", "#30638e", "#3d9970", "#5f0f40", "#8c6d1f", "#0b6e4f"];
-  var body = splits.querySelector("tbody.runners");
+  // The runners' rows come in groups (tbody.runners) that the browser lays out only in view.
+  var groups = Array.prototype.slice.call(splits.querySelectorAll("tbody.runners"));
+  var groupSizes = groups.map(function (group) { return group.rows.length; });
   var legHeads = Array.prototype.slice.call(splits.querySelectorAll("thead th.leg"));
   var legs = legHeads.length;
 
@@ -50,7 +52,7 @@
   // Every runner of the split table: the split at each control (0 at the start), the lap and the
   // time lost on each leg, in seconds. A split counts for the leader only when the analysis ranked
   // it, which its cell shows with the rank.
-  var runners = Array.prototype.map.call(body.rows, function (row, index) {
+  var runners = Array.prototype.map.call(splits.querySelectorAll("tbody.runners > tr"), function (row, index) {
     var r = { id: row.getAttribute("data-r"), index: index, row: row, ranked: [true],
               split: [0].concat(figures(row, "data-splits")),
               lap: [null].concat(figures(row, "data-laps")),
@@ -140,9 +142,16 @@
     update(true);
   }
 
+  // The runners marked as chosen now: only their rows change when the choice does, so that a
+  // click in a class of thousands touches a few rows.
+  var marked = [];
   function update(keepInAddress) {
-    runners.forEach(function (r) { mark(r, false); });
-    chosen.forEach(function (r, i) { r.color = COLORS[i % COLORS.length]; mark(r, true); });
+    marked.forEach(function (r) { if (chosen.indexOf(r) < 0) mark(r, false); });
+    chosen.forEach(function (r, i) {
+      var color = COLORS[i % COLORS.length];
+      if (marked.indexOf(r) < 0 || r.color !== color) { r.color = color; mark(r, true); }
+    });
+    marked = chosen.slice();
     if (reference !== "winner" && reference !== "ideal" && chosen.indexOf(byId[reference]) < 0) {
       reference = "winner";
     }
@@ -257,6 +266,14 @@
     });
   }
 
+  // A group of split rows with no row shown takes no room.
+  function hideEmptyGroups() {
+    groups.forEach(function (group) {
+      var empty = !Array.prototype.some.call(group.rows, function (row) { return !row.hidden; });
+      if (group.hidden !== empty) group.hidden = empty;
+    });
+  }
+
   // Ordering by a leg's lap: runners without a lap go last; the same header again gives the
   // result order back.
   var orderedBy = 0;
@@ -279,9 +296,14 @@
         return p - q || a.index - b.index;
       });
     }
-    var fragment = doc.createDocumentFragment();
-    order.forEach(function (r) { fragment.appendChild(r.row); });
-    body.appendChild(fragment);
+    // Each group keeps its number of rows, so that only the groups in view are laid out again.
+    var at = 0;
+    groups.forEach(function (group, g) {
+      var fragment = doc.createDocumentFragment();
+      for (var n = groupSizes[g]; n > 0 && at < order.length; n--) fragment.appendChild(order[at++].row);
+      group.appendChild(fragment);
+    });
+    hideEmptyGroups();
     legHeads.forEach(function (th, i) {
       if (i + 1 === leg) th.setAttribute("aria-sort", "ascending"); else th.removeAttribute("aria-sort");
     });
@@ -295,11 +317,13 @@
   view.appendChild(showBehind);
   splits.parentNode.parentNode.insertBefore(view, splits.parentNode);
   var leaderShown = false;
+  var rankChars = Number(getComputedStyle(splits).getPropertyValue("--rank-chars")) || 4;
   function showLeader(on) {
     if (on === leaderShown) return;
     leaderShown = on;
     showRanks.setAttribute("aria-pressed", on ? "false" : "true");
     showBehind.setAttribute("aria-pressed", on ? "true" : "false");
+    var widest = 0;
     runners.forEach(function (r) {
       for (var j = 1; j <= legs; j++) {
         var rank = r.row.cells[j].querySelector("i");
@@ -307,8 +331,12 @@
         if (!rank.hasAttribute("data-rank")) rank.setAttribute("data-rank", rank.textContent);
         rank.textContent = on ? "+" + clock(r.split[j] - leader[j]) : rank.getAttribute("data-rank");
         rank.classList.toggle("behind-leader", on);
+        widest = Math.max(widest, rank.textContent.length);
       }
     });
+    // The columns are as wide as their widest figure: the time behind may be wider than a rank.
+    if (on) splits.style.setProperty("--rank-chars", Math.max(widest, rankChars));
+    else splits.style.setProperty("--rank-chars", rankChars);
   }
   showRanks.addEventListener("click", function () { showLeader(false); writeAddress(); });
   showBehind.addEventListener("click", function () { showLeader(true); writeAddress(); });
@@ -331,6 +359,7 @@
       if (r.row.hidden !== hide) r.row.hidden = hide;
       if (r.resultRow && r.resultRow.hidden !== hide) r.resultRow.hidden = hide;
     });
+    hideEmptyGroups();
   });
 
   // Print: a split table wider than the paper continues in blocks of legs one below the other,

@@ -101,7 +101,7 @@ TEST(AnalysisDocument, LaysOutTheEventTheClassesAndEveryLeg) {
   EXPECT_EQ(AttributeNames(root),
             (std::vector<std::string>{"event-name", "event-date", "terrain", "data-set-name",
                                       "keyword", "length", "climb", "controls", "runners",
-                                      "language", "index-page"}));
+                                      "language", "index-page", "longest-split-seconds"}));
   const std::vector<std::pair<const char*, std::string>> rootValues = {
       {"event-name", "Spring Cup"},
       {"event-date", system->EventData()->EventDateToString("Long Date")},
@@ -569,19 +569,24 @@ TEST(ExportAllClasses, APageMadeInPiecesIsThePageOfTheWholeDocument) {
                                                  VESK_LOADMODE_NORMAL, lapFile))
       << system->ErrorComment();
   ASSERT_EQ(system->ClassCount(), 3);
-  std::vector<std::string> whole;
+  Fault error;
+  const auto style = XsltStyleSheet::Load(kStyleSheet, error);
+  ASSERT_TRUE(style) << error;
   auto analyzer = system->NewAnalyzer();
-  for (int32_t i = 1; i <= system->ClassCount(); ++i) {
-    analyzer->Clear();
-    analyzer->AddClass(i);
-    analyzer->Execute();
-    const XsltOutcome page =
-        TransformWithStyleSheet(kStyleSheet, BuildAnalysisDocument(*system, *analyzer).get());
-    ASSERT_TRUE(page.ok) << page.error;
-    whole.push_back(page.output);
-  }
-  ASSERT_NE(whole[2].find("id=\"r-23\""), std::string::npos);
   for (const int32_t perPiece : {1, 4, 23, 1000}) {
+    // The whole page, its split rows in groups of a piece's runners.
+    std::vector<std::string> whole;
+    for (int32_t i = 1; i <= system->ClassCount(); ++i) {
+      analyzer->Clear();
+      analyzer->AddClass(i);
+      analyzer->Execute();
+      const XsltOutcome page =
+          style->Transform(BuildAnalysisDocument(*system, *analyzer).get(),
+                           {{"runners-per-group", std::to_string(perPiece)}});
+      ASSERT_TRUE(page.ok) << page.error;
+      whole.push_back(page.output);
+    }
+    ASSERT_NE(whole[2].find("id=\"r-23\""), std::string::npos);
     TempFolder temp;
     ExportOptions options;
     options.StyleSheetPath = kStyleSheet;

@@ -223,7 +223,10 @@ async function withScript(browser, doc) {
 
   // Choose two runners by their names, as a reader clicks them.
   await page.click("#results tr#" + ids[0] + " button.pick");
-  await page.click("#splits tr[data-r='" + ids[1] + "'] button.pick");
+  // A reader scrolls to a row before clicking it: the groups of rows out of view are not laid out.
+  const inSplits = "#splits tr[data-r='" + ids[1] + "'] button.pick";
+  await page.evaluate((s) => document.querySelector(s).scrollIntoView({ block: "center" }), inSplits);
+  await page.click(inSplits);
   let chart = await readChart(page);
   check(chart.shown, "the comparison does not show after choosing runners");
   same(chart.chosenResults, ids.slice().sort((a, b) => a.slice(2) - b.slice(2)), "marked results rows");
