@@ -45,9 +45,10 @@
   <xsl:variable name="small-miss-per-lap" select="20"/>
 
   <xsl:variable name="data" select="/each-analyzed-data"/>
-  <!-- The runners of a group of the split table's rows, which the browser lays out only when it
-       is in view; a page made in pieces has a group per piece. -->
-  <xsl:param name="runners-per-group" select="25"/>
+  <!-- The runners of a group of rows (of the results and of the split table), which the browser
+       lays out only when it is in view; a page made in pieces has a group per piece. An even
+       number keeps the rows' stripes going from group to group. -->
+  <xsl:param name="runners-per-group" select="24"/>
 
   <!-- A large class's page can be made in pieces: the page of its document without runners
        (part "page", the default), and the rows of its runners, a range at a time (part "rows": the
@@ -94,7 +95,9 @@
   <xsl:template match="/">
     <xsl:choose>
       <xsl:when test="$part = 'rows'">
-        <rows><xsl:apply-templates select="each-analyzed-data/runner" mode="result"/></rows>
+        <rows>
+          <tbody><xsl:apply-templates select="each-analyzed-data/runner" mode="result"/></tbody>
+        </rows>
         <rows>
           <tbody class="runners">
             <xsl:apply-templates select="each-analyzed-data/runner" mode="splits"/>
@@ -225,9 +228,17 @@
                     </th>
                   </tr>
                 </thead>
-                <tbody>
-                  <xsl:apply-templates select="runner" mode="result"/>
-                </tbody>
+                <!-- The runners in groups, as in the split table. -->
+                <xsl:for-each select="runner[(position() - 1) mod $runners-per-group = 0]">
+                  <tbody>
+                    <xsl:apply-templates select=". | following-sibling::runner[position() &lt; $runners-per-group]" mode="result">
+                      <xsl:with-param name="before" select="(position() - 1) * $runners-per-group"/>
+                    </xsl:apply-templates>
+                  </tbody>
+                </xsl:for-each>
+                <xsl:if test="not(runner)">
+                  <tbody></tbody>
+                </xsl:if>
               </table>
             </div>
           </section>
@@ -478,7 +489,8 @@
        style sheet knows them by their place (rank, name, club, result, behind, cruise speed, miss
        rate, time lost, result without misses, sparkline), as the table's head names them. -->
   <xsl:template match="runner" mode="result">
-    <tr id="r-{$first - 1 + position()}">
+    <xsl:param name="before" select="0"/>
+    <tr id="r-{$first - 1 + $before + position()}">
       <td><xsl:value-of select="@rank"/></td>
       <th scope="row" class="name">
         <xsl:value-of select="@runner-name"/>

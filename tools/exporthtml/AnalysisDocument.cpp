@@ -193,8 +193,9 @@ AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
       Leg& leg = legs_[static_cast<size_t>(j - 1)];
       const auto seconds = SecondsOfTimeText(TextOf(
           [&] { return r.MissTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq); }));
-      const auto split = SecondsOfTimeText(TextOf(
-          [&] { return r.SplitTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq); }));
+      const auto split = SecondsOfTimeText(TextOf([&] {
+        return r.SplitTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq);
+      }));
       if (split && *split > longestSplit_) longestSplit_ = *split;
       if (seconds) {
         ++figures[static_cast<size_t>(j - 1)];

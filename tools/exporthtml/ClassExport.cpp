@@ -203,36 +203,36 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
 }
 
 // A page from its pieces: the page made without runners, whose two row lists are empty, and the
-// rows: the results rows go into the first empty tbody, and each piece's group of split rows (a
-// tbody of its own) takes the place of the empty runners' tbody. The page is written part by part
-// and never held whole.
+// rows of each piece, a group (tbody) of results rows and one of split rows, which take the places
+// of the empty results tbody and the empty runners' tbody. The page is written part by part and
+// never held whole.
 struct PageInPieces {
   bool ok = false;
   Fault error;
   std::string frame;
-  size_t resultsAt = 0, splitsAt = 0;  // where the rows go in frame
-  size_t splitsEnd = 0;                // after the empty runners' tbody that the groups replace
+  // Where the empty row lists stand in frame, from their start tags to after their end tags.
+  size_t resultsAt = 0, resultsEnd = 0, splitsAt = 0, splitsEnd = 0;
   std::vector<std::string> resultRows, splitRows;
 
   std::vector<std::string_view> Parts() const {
     std::vector<std::string_view> parts;
     const std::string_view whole(frame);
+    const bool rows = !resultRows.empty();
     parts.push_back(whole.substr(0, resultsAt));
     parts.insert(parts.end(), resultRows.begin(), resultRows.end());
-    parts.push_back(whole.substr(resultsAt, splitsAt - resultsAt));
+    const size_t between = rows ? resultsEnd : resultsAt;
+    parts.push_back(whole.substr(between, splitsAt - between));
     parts.insert(parts.end(), splitRows.begin(), splitRows.end());
-    parts.push_back(whole.substr(splitRows.empty() ? splitsAt : splitsEnd));
+    parts.push_back(whole.substr(rows ? splitsEnd : splitsAt));
     return parts;
   }
 };
 
-// Where the rows go in the page made without runners: the results rows just before the end tag of
-// its empty results tbody, the groups of split rows in place of its empty runners' tbody; each must
-// stand exactly once.
+// Where the rows go in the page made without runners: in place of its empty results tbody and its
+// empty runners' tbody, each of which must stand exactly once.
 bool FindRowPlaces(PageInPieces& page) {
   static constexpr std::string_view kResults = "<tbody></tbody>";
   static constexpr std::string_view kSplits = "<tbody class=\"runners\"></tbody>";
-  static constexpr size_t kEndTag = std::string_view("</tbody>").size();
   const size_t results = page.frame.find(kResults);
   const size_t splits = page.frame.find(kSplits);
   if (results == std::string::npos || splits == std::string::npos || splits < results ||
@@ -240,7 +240,8 @@ bool FindRowPlaces(PageInPieces& page) {
       page.frame.find(kSplits, splits + 1) != std::string::npos) {
     return false;
   }
-  page.resultsAt = results + kResults.size() - kEndTag;
+  page.resultsAt = results;
+  page.resultsEnd = results + kResults.size();
   page.splitsAt = splits;
   page.splitsEnd = splits + kSplits.size();
   return true;
@@ -266,7 +267,7 @@ PageInPieces CollectPage(PendingClass& pending) {
     page.splitRows.push_back(std::move(rows.pieces[1]));
   }
   if (pending.Whole) {
-    page.resultsAt = page.splitsAt = page.splitsEnd = page.frame.size();
+    page.resultsAt = page.resultsEnd = page.splitsAt = page.splitsEnd = page.frame.size();
   } else if (page.ok && !FindRowPlaces(page)) {
     page.ok = false;
     page.error = Fault::Of("the style sheet's page has no place for the rows");

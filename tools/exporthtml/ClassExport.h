@@ -19,7 +19,7 @@ struct ExportOptions {
   unsigned Threads = 0;        // threads that transform documents into pages; 0: one per core
   // A class's page is made in pieces of this many runners' rows, each from a document of its own,
   // so that memory stays bounded however large the class (at least 1).
-  int32_t RunnersPerPiece = 25;
+  int32_t RunnersPerPiece = 24;
   // The most bytes the pages of an export may take, as ExportSizeEstimate reckons them; an export
   // beyond it is refused before anything is written. 0: no bound.
   int64_t MaxOutputBytes = kDefaultMaxOutputBytes;

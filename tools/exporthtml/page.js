@@ -18,6 +18,7 @@
   // The runners' rows come in groups (tbody.runners) that the browser lays out only in view.
   var groups = Array.prototype.slice.call(splits.querySelectorAll("tbody.runners"));
   var groupSizes = groups.map(function (group) { return group.rows.length; });
+  var resultGroups = Array.prototype.slice.call(results.tBodies);
   var legHeads = Array.prototype.slice.call(splits.querySelectorAll("thead th.leg"));
   var legs = legHeads.length;
 
@@ -266,9 +267,9 @@
     });
   }
 
-  // A group of split rows with no row shown takes no room.
+  // A group of rows with no row shown takes no room.
   function hideEmptyGroups() {
-    groups.forEach(function (group) {
+    groups.concat(resultGroups).forEach(function (group) {
       var empty = !Array.prototype.some.call(group.rows, function (row) { return !row.hidden; });
       if (group.hidden !== empty) group.hidden = empty;
     });

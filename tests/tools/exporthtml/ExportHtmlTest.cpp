@@ -580,9 +580,8 @@ TEST(ExportAllClasses, APageMadeInPiecesIsThePageOfTheWholeDocument) {
       analyzer->Clear();
       analyzer->AddClass(i);
       analyzer->Execute();
-      const XsltOutcome page =
-          style->Transform(BuildAnalysisDocument(*system, *analyzer).get(),
-                           {{"runners-per-group", std::to_string(perPiece)}});
+      const XsltOutcome page = style->Transform(BuildAnalysisDocument(*system, *analyzer).get(),
+                                                {{"runners-per-group", std::to_string(perPiece)}});
       ASSERT_TRUE(page.ok) << page.error;
       whole.push_back(page.output);
     }
