@@ -540,16 +540,16 @@
        Only the losses that the split table does not fade make a bar, so that the real mistakes
        stand out (and most legs cost nothing to draw). The bars are one path, the large misses
        another, so that a row of a large class adds few nodes and bytes; the chart's title names
-       every bar's leg and time ("Time lost per leg: Leg 4 0:22, Leg 7 1:14"), which a pointer
+       every bar's leg and time ("Time lost per leg: 4 0:22, 7 1:14"), which a pointer
        shows and screen readers read. Its size and its axis (a border) come from the style. -->
   <xsl:template name="sparkline">
     <xsl:variable name="bars" select="lap[@miss-seconds &gt; 0][@miss-seconds &gt;= $small-miss or @miss-seconds * $small-miss-per-lap &gt;= @lap-seconds]"/>
-    <svg class="sparkline" viewBox="0 0 {$leg-count * 4} 20" preserveAspectRatio="none" role="img">
+    <svg class="sparkline" viewBox="0 0 {$leg-count * 4} 20" preserveAspectRatio="none">
       <title>
         <xsl:value-of select="$t-lost-per-leg"/>
         <xsl:for-each select="$bars">
           <xsl:variable name="m" select="string(@miss-time)"/>
-          <xsl:value-of select="concat(substring(': ', 1, 2 * (position() = 1)), substring(', ', 1, 2 * (position() &gt; 1)), $t-leg, @index, ' ', substring($m, 1 + (string-length($m) = 7 and starts-with($m, '0:')) * (2 + starts-with($m, '0:0'))))"/>
+          <xsl:value-of select="concat(substring(': ', 1, 2 * (position() = 1)), substring(', ', 1, 2 * (position() &gt; 1)), @index, ' ', substring($m, 1 + (string-length($m) = 7 and starts-with($m, '0:')) * (2 + starts-with($m, '0:0'))))"/>
         </xsl:for-each>
       </title>
       <xsl:if test="$bars[@miss-seconds &lt; $large-miss]">
@@ -569,12 +569,12 @@
     </svg>
   </xsl:template>
 
-  <!-- One bar of the sparkline as a closed path from the axis up: a tenth of the height per
-       second lost beyond a base of one, at most the whole height. -->
+  <!-- One bar of the sparkline as a stroke from the axis up (the style draws it three wide): a
+       tenth of the height per second lost beyond a base of one, at most the whole height. -->
   <xsl:template match="lap" mode="spark-bar">
     <xsl:variable name="miss" select="number(@miss-seconds)"/>
     <xsl:variable name="h" select="($miss &gt;= 180) * 19 + not($miss &gt;= 180) * round(10 + $miss) div 10"/>
-    <xsl:value-of select="concat('M', (@index - 1) * 4 + 0.5, ' 19v-', $h, 'h3v', $h, 'z')"/>
+    <xsl:value-of select="concat('M', (@index - 1) * 4 + 2, ' 19V', 19 - $h)"/>
   </xsl:template>
 
   <!-- The leg headers: the leg's number and, where the course knows it, the code of the control
@@ -651,9 +651,9 @@
        makes as few nodes and bytes as it can: no template calls but one, every figure read in
        place, the large-miss arithmetic only for the legs with a miss (the marks "-", ">" and "X"
        have none), a class on the cell only for a top-three lap or a large miss, and its lines as
-       text parted by a line break: the split with its rank (i), the lap with its rank (b), set off
-       (em) only when it is among the leg's three best, and the time lost (u, faded with class s)
-       only where there is some. -->
+       text parted by a line break: the split with its rank (i), the lap with its rank (b; the
+       style puts a rank in parentheses), the lap set off (em) only when it is among the leg's
+       three best, and the time lost where there is some (u, or s when it is small and faded). -->
   <xsl:template match="lap" mode="splits">
     <xsl:variable name="rank" select="string(@lap-rank)"/>
     <xsl:choose>
@@ -673,12 +673,15 @@
           <xsl:call-template name="cell-times">
             <xsl:with-param name="top" select="$rank = '1' or $rank = '2' or $rank = '3'"/>
           </xsl:call-template>
-          <u>
-            <xsl:if test="$miss &lt; $small-miss and $miss * $small-miss-per-lap &lt; $lap">
-              <xsl:attribute name="class">s</xsl:attribute>
-            </xsl:if>
-            <xsl:value-of select="concat('+', substring($m, 1 + (string-length($m) = 7 and starts-with($m, '0:')) * (2 + starts-with($m, '0:0'))))"/>
-          </u>
+          <xsl:variable name="lost" select="concat('+', substring($m, 1 + (string-length($m) = 7 and starts-with($m, '0:')) * (2 + starts-with($m, '0:0'))))"/>
+          <xsl:choose>
+            <xsl:when test="$miss &lt; $small-miss and $miss * $small-miss-per-lap &lt; $lap">
+              <s><xsl:value-of select="$lost"/></s>
+            </xsl:when>
+            <xsl:otherwise>
+              <u><xsl:value-of select="$lost"/></u>
+            </xsl:otherwise>
+          </xsl:choose>
         </td>
       </xsl:when>
       <xsl:when test="$rank = '1'">
@@ -708,21 +711,21 @@
     <xsl:variable name="lap-rank" select="string(@lap-rank)"/>
     <xsl:value-of select="substring($split, 1 + (string-length($split) = 7 and starts-with($split, '0:')) * (2 + starts-with($split, '0:0')))"/>
     <xsl:if test="$split-rank and $split-rank != '-'">
-      <i><xsl:value-of select="concat('(', $split-rank, ')')"/></i>
+      <i><xsl:value-of select="$split-rank"/></i>
     </xsl:if>
     <xsl:choose>
       <xsl:when test="$top">
         <em>
           <xsl:value-of select="substring($lap, 1 + (string-length($lap) = 7 and starts-with($lap, '0:')) * (2 + starts-with($lap, '0:0')))"/>
           <xsl:if test="$lap-rank and $lap-rank != '-'">
-            <b><xsl:value-of select="concat('(', $lap-rank, ')')"/></b>
+            <b><xsl:value-of select="$lap-rank"/></b>
           </xsl:if>
         </em>
       </xsl:when>
       <xsl:otherwise>
         <xsl:value-of select="concat('&#10;', substring($lap, 1 + (string-length($lap) = 7 and starts-with($lap, '0:')) * (2 + starts-with($lap, '0:0'))))"/>
         <xsl:if test="$lap-rank and $lap-rank != '-'">
-          <b><xsl:value-of select="concat('(', $lap-rank, ')')"/></b>
+          <b><xsl:value-of select="$lap-rank"/></b>
         </xsl:if>
       </xsl:otherwise>
     </xsl:choose>
