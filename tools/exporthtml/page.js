@@ -50,18 +50,26 @@
     return out;
   }
 
-  // Every runner of the split table: the split at each control (0 at the start), the lap and the
-  // time lost on each leg, in seconds. A split counts for the leader only when the analysis ranked
-  // it, which its cell shows with the rank.
+  // Every runner of the split table: the split at each control (0 at the start), and, read when
+  // first needed, the lap and the time lost on each leg, in seconds. A split counts for the leader
+  // only when the analysis ranked it, which its cell shows with the rank.
+  function laps(r) {
+    if (!r.lap) r.lap = [null].concat(figures(r.row, "data-laps"));
+    return r.lap;
+  }
+  function losses(r) {
+    if (!r.lost) r.lost = [0].concat(figures(r.row, "data-lost").map(function (s) { return s || 0; }));
+    return r.lost;
+  }
   var runners = Array.prototype.map.call(splits.querySelectorAll("tbody.runners > tr"), function (row, index) {
     var r = { id: row.getAttribute("data-r"), index: index, row: row, ranked: [true],
-              split: [0].concat(figures(row, "data-splits")),
-              lap: [null].concat(figures(row, "data-laps")),
-              lost: [0].concat(figures(row, "data-lost").map(function (s) { return s || 0; })) };
+              split: [0].concat(figures(row, "data-splits")), lap: null, lost: null };
     r.resultRow = doc.getElementById(r.id);
     r.name = row.querySelector(".runner").textContent;
     for (var j = 1; j <= legs; j++) {
-      r.ranked.push(!!row.cells[j].querySelector("i"));
+      // A ranked split has its rank (i) right after its time, the cell's first element.
+      var first = row.cells[j].firstElementChild;
+      r.ranked.push(first !== null && first.tagName === "I");
     }
     return r;
   });
@@ -252,7 +260,7 @@
       average.setAttribute("width", chosen.length ? 8 : 20);
       var width = 12 / Math.max(1, chosen.length);
       chosen.forEach(function (r, i) {
-        var lost = r.lost[leg], h = Math.min(150, 150 * lost / scaleTop);
+        var lost = losses(r)[leg], h = Math.min(150, 150 * lost / scaleTop);
         var bar = make("rect", { x: x + 8 + i * width, y: 170 - h, width: width, height: h, fill: r.color,
                                  "class": "runner-bar", "data-r": r.id, "data-lost": lost }, null, true);
         bar.appendChild(make("title", {}, r.name + ", " + T.leg + leg + ": " + clock(lost) + T.lostOnLeg, true));
@@ -292,7 +300,7 @@
     var order = runners.slice();
     if (leg) {
       order.sort(function (a, b) {
-        var p = a.lap[leg], q = b.lap[leg];
+        var p = laps(a)[leg], q = laps(b)[leg];
         if (p == null || q == null) return (p == null) - (q == null) || a.index - b.index;
         return p - q || a.index - b.index;
       });
@@ -432,7 +440,8 @@
     var ref = params.ref ? decodeURIComponent(params.ref) : "winner";
     reference = ref === "ideal" || ref === "winner" ? ref : byKey[ref] ? byKey[ref].id : "winner";
     var leg = Number(params.order);
-    orderBy(leg >= 1 && leg <= legs && leg % 1 === 0 ? leg : 0);
+    leg = leg >= 1 && leg <= legs && leg % 1 === 0 ? leg : 0;
+    if (leg !== orderedBy) orderBy(leg);
     showLeader(params.behind === "1");
     update(false);
   }
