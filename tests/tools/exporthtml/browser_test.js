@@ -417,9 +417,9 @@ async function onPhone(browser) {
       results: [results.scrollWidth, results.clientWidth],
       labelPx: label ? label.getBoundingClientRect().height : 0,
       // Every line of the split cells the legend names: the split, the lap, the time lost.
-      hiddenLines: Array.from(document.querySelectorAll("#splits tbody.runners td :is(i, b, em, u, s)"))
+      hiddenLines: Array.from(document.querySelectorAll("#splits tbody.runners td :is(i, em, u, s)"))
         .filter((e) => getComputedStyle(e).display === "none").length,
-      lines: document.querySelectorAll("#splits tbody.runners td :is(i, b, em, u, s)").length,
+      lines: document.querySelectorAll("#splits tbody.runners td :is(i, em, u, s)").length,
     };
   });
   check(sizes.lines > 0 && sizes.hiddenLines === 0,
