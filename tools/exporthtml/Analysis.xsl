@@ -9,9 +9,8 @@
   :target. The inline script adds what needs a reader's choice: choosing runners (kept in the
   address as #r-3,r-7), a chart of their time behind a reference at every control, their time lost
   beside the class average, ordering by a leg and the time behind the leader in the split cells.
-  The script reads its figures as numbers from the split rows' data- attributes, never from the
-  text shown, and no name from the data ever passes through script text. No web fonts, nothing
-  fetched.
+  The script reads its figures from the split cells' lines, which show every time to the second,
+  and no name from the data ever passes through script text. No web fonts, nothing fetched.
 
   The style, the script and the texts are kept beside this file, in page.css, page.js and
   PageTexts.xml. The build puts each in place of its placeholder below (a processing instruction named join), which makes the
@@ -79,7 +78,6 @@
   <xsl:variable name="t-leg"><xsl:call-template name="text"><xsl:with-param name="k" select="'leg'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-lost-on-leg"><xsl:call-template name="text"><xsl:with-param name="k" select="'lost-on-leg'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-missing"><xsl:call-template name="text"><xsl:with-param name="k" select="'missing'"/></xsl:call-template></xsl:variable>
-  <xsl:variable name="t-lost-per-leg"><xsl:call-template name="text"><xsl:with-param name="k" select="'lost-per-leg'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-finish"><xsl:call-template name="text"><xsl:with-param name="k" select="'finish'"/></xsl:call-template></xsl:variable>
 
   <!-- An entry's text in the page's language; in English where it has none. -->
@@ -539,19 +537,13 @@
   <!-- A small bar chart of one runner's time lost on every leg, on a fixed scale of three minutes.
        Only the losses that the split table does not fade make a bar, so that the real mistakes
        stand out (and most legs cost nothing to draw). The bars are one path, the large misses
-       another, so that a row of a large class adds few nodes and bytes; the chart's title names
-       every bar's leg and time ("Time lost per leg: 4 0:22, 7 1:14"), which a pointer
-       shows and screen readers read. Its size and its axis (a border) come from the style. -->
+       another, so that a row of a large class adds few nodes and bytes. It is a picture of what
+       the split table and the time lost say in figures, hidden from screen readers; the script
+       gives it a title with every leg's time lost when a pointer comes over it. Its size and its
+       axis (a border) come from the style. -->
   <xsl:template name="sparkline">
     <xsl:variable name="bars" select="lap[@miss-seconds &gt; 0][@miss-seconds &gt;= $small-miss or @miss-seconds * $small-miss-per-lap &gt;= @lap-seconds]"/>
-    <svg class="sparkline" viewBox="0 0 {$leg-count * 4} 20" preserveAspectRatio="none">
-      <title>
-        <xsl:value-of select="$t-lost-per-leg"/>
-        <xsl:for-each select="$bars">
-          <xsl:variable name="m" select="string(@miss-time)"/>
-          <xsl:value-of select="concat(substring(': ', 1, 2 * (position() = 1)), substring(', ', 1, 2 * (position() &gt; 1)), @index, ' ', substring($m, 1 + (string-length($m) = 7 and starts-with($m, '0:')) * (2 + starts-with($m, '0:0'))))"/>
-        </xsl:for-each>
-      </title>
+    <svg class="sparkline" viewBox="0 0 {$leg-count * 4} 20" preserveAspectRatio="none" aria-hidden="true">
       <xsl:if test="$bars[@miss-seconds &lt; $large-miss]">
         <path>
           <xsl:attribute name="d">
@@ -623,15 +615,12 @@
   </xsl:template>
 
   <!-- One row of the split table: the runner, then one cell per leg. data-r names the runner's
-       anchor, the id of its results row. data-splits, data-laps and data-lost hand the script the
-       row's figures in whole seconds, one for each leg, separated by blanks (a list on the row
-       costs far fewer bytes than attributes on every cell), as the document gives them: the split
-       and the lap, "-" where it is no time, and the time lost, 0 where the runner lost none or has
-       no figure. -->
+       anchor, the id of its results row. The script reads the figures from the cells' lines, which
+       show every time to the second: a list of seconds beside them would say each figure twice, and
+       a large class's page would be a fifth larger for it, gzipped a quarter. -->
   <xsl:template match="runner" mode="splits">
     <xsl:param name="before" select="0"/>
-    <tr data-r="r-{$first - 1 + $before + position()}" data-splits="{@splits-seconds}"
-        data-laps="{@laps-seconds}" data-lost="{@lost-seconds}">
+    <tr data-r="r-{$first - 1 + $before + position()}">
       <th scope="row" class="name">
         <span class="rank"><xsl:value-of select="@rank"/></span>
         <xsl:text> </xsl:text>

@@ -1,6 +1,6 @@
 // The script of a class page: choosing runners, the comparison chart, ordering by a leg and the
-// time behind the leader. It reads its figures in seconds from the data- attributes of the split
-// rows, never from the text shown. The build joins it into Analysis.xsl (JoinStyleSheet.cmake),
+// time behind the leader. It reads its figures in seconds from the lines of the split cells, which
+// show every time to the second. The build joins it into Analysis.xsl (JoinStyleSheet.cmake),
 // refusing a text that would end its embedding.
 (function () {
   "use strict";
@@ -39,14 +39,36 @@
   }
   function controlName(j) { return j === 0 ? T.start : j === legs ? T.finish : String(j); }
 
-  // One figure for every leg from a split row's data- attribute, a list of whole seconds with "-"
-  // where there is no time; null for no time.
-  function figures(row, name) {
-    var list = (row.getAttribute(name) || "").split(" "), out = [];
-    for (var j = 0; j < legs; j++) {
-      var s = list[j] ? Number(list[j]) : NaN;
-      out.push(isFinite(s) ? s : null);
+  // A time as the cells show it (m:ss or h:mm:ss, to the second) in whole seconds; null for a
+  // mark ("-", ">", "X").
+  function seconds(text) {
+    var m = /^\+?(?:(\d+):)?(\d+):(\d\d)$/.exec(text.trim());
+    return m ? (Number(m[1] || 0) * 60 + Number(m[2])) * 60 + Number(m[3]) : null;
+  }
+  // The lines of a split cell: its first text is the split, up to a line break; the lap follows
+  // the break, or stands in em when it is among the three best, with its rank in parentheses; the
+  // time lost, where there is some, is in u or s.
+  function splitOf(cell) {
+    var first = cell.firstChild, text = first && first.nodeType === 3 ? first.nodeValue : "";
+    var end = text.indexOf("\n");
+    return seconds(end < 0 ? text : text.slice(0, end));
+  }
+  function lapOf(cell) {
+    var text = null;
+    for (var node = cell.firstChild; node && text === null; node = node.nextSibling) {
+      if (node.nodeType === 1 && node.tagName === "EM") text = node.textContent;
+      else if (node.nodeType === 3 && node.nodeValue.indexOf("\n") >= 0) text = node.nodeValue.slice(node.nodeValue.indexOf("\n") + 1);
     }
+    return text === null ? null : seconds(text.split(" (")[0]);
+  }
+  function lostOf(cell) {
+    var line = cell.querySelector("u, s");
+    return line ? seconds(line.textContent) || 0 : 0;
+  }
+  // One figure for every leg of a split row, read from its cells by one of the readers above.
+  function figures(row, read) {
+    var out = [];
+    for (var j = 1; j <= legs; j++) out.push(read(row.cells[j]));
     return out;
   }
 
@@ -54,16 +76,16 @@
   // first needed, the lap and the time lost on each leg, in seconds. A split counts for the leader
   // only when the analysis ranked it, which its cell shows with the rank.
   function laps(r) {
-    if (!r.lap) r.lap = [null].concat(figures(r.row, "data-laps"));
+    if (!r.lap) r.lap = [null].concat(figures(r.row, lapOf));
     return r.lap;
   }
   function losses(r) {
-    if (!r.lost) r.lost = [0].concat(figures(r.row, "data-lost").map(function (s) { return s || 0; }));
+    if (!r.lost) r.lost = [0].concat(figures(r.row, lostOf));
     return r.lost;
   }
   var runners = Array.prototype.map.call(splits.querySelectorAll("tbody.runners > tr"), function (row, index) {
     var r = { id: row.getAttribute("data-r"), index: index, row: row, ranked: [true],
-              split: [0].concat(figures(row, "data-splits")), lap: null, lost: null };
+              split: [0].concat(figures(row, splitOf)), lap: null, lost: null };
     r.resultRow = doc.getElementById(r.id);
     r.name = row.querySelector(".runner").textContent;
     for (var j = 1; j <= legs; j++) {
@@ -121,6 +143,17 @@
   doc.addEventListener("click", function (event) {
     var button = event.target.closest && event.target.closest("button.pick");
     if (button) toggle(byId[button.getAttribute("data-r")]);
+  });
+
+  // A sparkline gets its title, every leg's time lost, when a pointer first comes over it.
+  results.addEventListener("mouseover", function (event) {
+    var spark = event.target.closest && event.target.closest("svg.sparkline");
+    var row = spark && spark.closest("tr");
+    var r = row && byId[row.id];
+    if (!r || spark.querySelector("title")) return;
+    var parts = [];
+    losses(r).forEach(function (lost, leg) { if (lost > 0) parts.push(leg + " " + clock(lost)); });
+    spark.insertBefore(make("title", {}, T.lostPerLeg + ": " + parts.join(", "), true), spark.firstChild);
   });
 
   var hint = make("p", { "class": "tools hint" }, T.chooseHint);

@@ -698,7 +698,7 @@ TEST(ExportAllClasses, ThePageShowsWhatTheStyleSheetPromises) {
       "<td class=\"best\">",
       "<html lang=\"en\">",
       "<tr id=\"r-1\">",                                // the first runner's anchor
-      "<tr data-r=\"r-1\" ",                            // and its split row
+      "<tr data-r=\"r-1\">",                            // and its split row
       "<span class=\"code\">32</span>",                 // control codes in the leg headers
       "<span class=\"missing\">missing 2 (32)</span>",  // Carl's skipped control
       "<tbody class=\"leaders\">",
@@ -853,23 +853,23 @@ TEST(ExportAllClasses, TheScriptIsInlineAndHoldsNoData) {
   }
 }
 
-// The split rows hand the script their figures as whole seconds, one for each leg: the split and
-// the lap ("-" where it is no time) and the time lost (0 where none, and where the runner gained).
-TEST(ExportAllClasses, TheSplitRowsGiveTheScriptTheirFiguresInSeconds) {
+// A split cell's lines show every figure to the second, which is what the page's script reads:
+// the split with its rank, after a line break (or set off when among the leg's three best) the lap
+// with its rank, and the time lost where there is some; marks stand as they are.
+TEST(ExportAllClasses, TheSplitCellsShowEveryFigureToTheSecond) {
   auto system = LoadSpringCup();
   const std::string page = ExportedPage(*system, "h21.htm");
   const char* rows[] = {
-      R"(<tr data-r="r-1" data-splits="300 660 1080 1200" data-laps="300 360 420 120" )"
-      R"(data-lost="18 0 42 9">)",
-      R"(<tr data-r="r-2" data-splits="330 810 1230 1350" data-laps="330 480 420 120" )"
-      R"(data-lost="12 53 0 0">)",
-      // Carl skipped the second control; Dora was disqualified on the second leg and has no
-      // time after it.
-      R"(<tr data-r="r-3" data-splits="310 - 1090 1220" data-laps="310 - 780 130" )"
-      R"(data-lost="19 0 0 15">)",
-      R"(<tr data-r="r-4" data-splits="360 - - -" data-laps="360 - - -" data-lost="0 0 0 0">)",
+      R"(<tr data-r="r-1"><th scope="row" class="name">)",
+      R"(<td class="best">5:00<i>1</i><em>5:00 (1)</em><u>+0:18</u></td>)"
+      R"(<td class="best">11:00<i>1</i><em>6:00 (1)</em></td>)",
+      // Carl skipped the second control: the lap after it runs two legs and has no rank.
+      "<td>&gt;\n&gt;</td><td>18:10<i>2</i>\n13:00</td>",
+      // Dora was disqualified on the second leg and has no time after it.
+      "<td>6:00<i>4</i>\n6:00 (4)</td><td>X\nX</td><td>-\n-</td><td>-\n-</td></tr>",
   };
   for (const char* row : rows) EXPECT_NE(page.find(row), std::string::npos) << row;
+  EXPECT_EQ(page.find("data-splits"), std::string::npos) << "the figures stand twice";
 }
 
 // The table of texts speaks every language of the pages in full, and keeps the blanks by which a

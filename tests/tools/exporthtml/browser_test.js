@@ -341,6 +341,20 @@ async function withScript(browser, doc) {
   shown = await visible();
   same(shown.results.length, doc.runners.length, "runners shown once the filter is empty");
 
+  // A pointer over a runner's sparkline shows every leg's time lost.
+  const sparkRow = doc.runners.findIndex((r) => r.lost.some((l) => l > 0));
+  if (sparkRow >= 0) {
+    await page.hover("#results tr#r-" + (sparkRow + 1) + " svg.sparkline");
+    const title = await page.evaluate((id) => {
+      const t = document.querySelector("#results tr#" + id + " svg.sparkline title");
+      return t ? t.textContent : null;
+    }, "r-" + (sparkRow + 1));
+    const legsLost = [];
+    doc.runners[sparkRow].lost.forEach((l, j) => { if (l > 0) legsLost.push(j + " " + clock(l)); });
+    check(title !== null && title.endsWith(": " + legsLost.join(", ")),
+          "the sparkline's title: got " + JSON.stringify(title) + ", expected the legs " + legsLost.join(", "));
+  }
+
   // Clearing the choice empties the address and hides the comparison.
   await page.click("#clear-choice");
   chart = await readChart(page);
