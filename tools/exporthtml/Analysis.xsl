@@ -283,7 +283,7 @@
               <!-- The widest time and rank of a cell, in characters, for the columns' width. -->
               <xsl:variable name="longest" select="number(@longest-split-seconds)"/>
               <table id="splits" class="splits" role="table"
-                     style="--time-chars: {4 + ($longest &gt;= 600) + 2 * ($longest &gt;= 3600) + ($longest &gt;= 36000)}; --lap-chars: {4 + ($longest &gt;= 600)}; --rank-chars: {string-length(@runners) + 2}">
+                     style="--time-chars: {4 + ($longest &gt;= 600) + 2 * ($longest &gt;= 3600) + ($longest &gt;= 36000)}; --rank-chars: {string-length(@runners) + 2}">
                 <thead>
                   <xsl:call-template name="print-title">
                     <xsl:with-param name="columns" select="$leg-count + 1"/>
@@ -640,9 +640,9 @@
        makes as few nodes and bytes as it can: no template calls but one, every figure read in
        place, the large-miss arithmetic only for the legs with a miss (the marks "-", ">" and "X"
        have none), a class on the cell only for a top-three lap or a large miss, and its lines as
-       text parted by a line break: the split with its rank (i, which the style puts in
-       parentheses), the lap with its rank, set off (em) only when it is among the leg's three
-       best, and the time lost where there is some (u, or s when it is small and faded). -->
+       text parted by a line break: the split with its rank, the lap with its rank, set off (em)
+       only when it is among the leg's three best, and the time lost where there is some (u, or s
+       when it is small and faded). -->
   <xsl:template match="lap" mode="splits">
     <xsl:variable name="rank" select="string(@lap-rank)"/>
     <xsl:choose>
@@ -700,7 +700,7 @@
     <xsl:variable name="lap-rank" select="string(@lap-rank)"/>
     <xsl:value-of select="substring($split, 1 + (string-length($split) = 7 and starts-with($split, '0:')) * (2 + starts-with($split, '0:0')))"/>
     <xsl:if test="$split-rank and $split-rank != '-'">
-      <i><xsl:value-of select="$split-rank"/></i>
+      <xsl:value-of select="concat(' (', $split-rank, ')')"/>
     </xsl:if>
     <xsl:choose>
       <xsl:when test="$top">

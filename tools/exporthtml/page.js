@@ -45,14 +45,15 @@
     var m = /^\+?(?:(\d+):)?(\d+):(\d\d)$/.exec(text.trim());
     return m ? (Number(m[1] || 0) * 60 + Number(m[2])) * 60 + Number(m[3]) : null;
   }
-  // The lines of a split cell: its first text is the split, up to a line break; the lap follows
-  // the break, or stands in em when it is among the three best, with its rank in parentheses; the
-  // time lost, where there is some, is in u or s.
-  function splitOf(cell) {
+  // The lines of a split cell: its first text is the split with its rank in parentheses where
+  // the analysis ranked it, up to a line break; the lap with its rank follows the break, or stands
+  // in em when it is among the three best; the time lost, where there is some, is in u or s.
+  function firstLine(cell) {
     var first = cell.firstChild, text = first && first.nodeType === 3 ? first.nodeValue : "";
     var end = text.indexOf("\n");
-    return seconds(end < 0 ? text : text.slice(0, end));
+    return end < 0 ? text : text.slice(0, end);
   }
+  function splitOf(cell) { return seconds(firstLine(cell).split(" (")[0]); }
   function lapOf(cell) {
     var text = null;
     for (var node = cell.firstChild; node && text === null; node = node.nextSibling) {
@@ -89,9 +90,7 @@
     r.resultRow = doc.getElementById(r.id);
     r.name = row.querySelector(".runner").textContent;
     for (var j = 1; j <= legs; j++) {
-      // A ranked split has its rank (i) right after its time, the cell's first element.
-      var first = row.cells[j].firstElementChild;
-      r.ranked.push(first !== null && first.tagName === "I");
+      r.ranked.push(firstLine(row.cells[j]).indexOf(" (") >= 0);
     }
     return r;
   });
@@ -365,15 +364,28 @@
     leaderShown = on;
     showRanks.setAttribute("aria-pressed", on ? "false" : "true");
     showBehind.setAttribute("aria-pressed", on ? "true" : "false");
+    // The split's rank gives its place to the time behind (i), and takes it back.
     var widest = 0;
     runners.forEach(function (r) {
       for (var j = 1; j <= legs; j++) {
-        var rank = r.row.cells[j].querySelector("i");
-        if (!rank || r.split[j] == null || leader[j] == null) continue;
-        if (!rank.hasAttribute("data-rank")) rank.setAttribute("data-rank", rank.textContent);
-        rank.textContent = on ? "+" + clock(r.split[j] - leader[j]) : rank.getAttribute("data-rank");
-        rank.classList.toggle("behind-leader", on);
-        widest = Math.max(widest, rank.textContent.length);
+        if (!r.ranked[j] || r.split[j] == null || leader[j] == null) continue;
+        var cell = r.row.cells[j], text = cell.firstChild;
+        if (on) {
+          var line = text.nodeValue, rank = line.indexOf(" ("), end = line.indexOf("\n");
+          var behind = make("i", { "class": "behind-leader" }, "+" + clock(r.split[j] - leader[j]));
+          behind.setAttribute("data-line", line);
+          text.nodeValue = line.slice(0, rank);
+          cell.insertBefore(behind, text.nextSibling);
+          if (end >= 0) cell.insertBefore(doc.createTextNode(line.slice(end)), behind.nextSibling);
+          widest = Math.max(widest, behind.textContent.length);
+        } else {
+          var shown = text.nextSibling;
+          if (!shown || shown.nodeName !== "I") continue;
+          var saved = shown.getAttribute("data-line");
+          if (saved.indexOf("\n") >= 0) cell.removeChild(shown.nextSibling);
+          cell.removeChild(shown);
+          text.nodeValue = saved;
+        }
       }
     });
     // The columns are as wide as their widest figure: the time behind may be wider than a rank.

@@ -861,12 +861,12 @@ TEST(ExportAllClasses, TheSplitCellsShowEveryFigureToTheSecond) {
   const std::string page = ExportedPage(*system, "h21.htm");
   const char* rows[] = {
       R"(<tr data-r="r-1"><th scope="row" class="name">)",
-      R"(<td class="best">5:00<i>1</i><em>5:00 (1)</em><u>+0:18</u></td>)"
-      R"(<td class="best">11:00<i>1</i><em>6:00 (1)</em></td>)",
+      R"(<td class="best">5:00 (1)<em>5:00 (1)</em><u>+0:18</u></td>)"
+      R"(<td class="best">11:00 (1)<em>6:00 (1)</em></td>)",
       // Carl skipped the second control: the lap after it runs two legs and has no rank.
-      "<td>&gt;\n&gt;</td><td>18:10<i>2</i>\n13:00</td>",
+      "<td>&gt;\n&gt;</td><td>18:10 (2)\n13:00</td>",
       // Dora was disqualified on the second leg and has no time after it.
-      "<td>6:00<i>4</i>\n6:00 (4)</td><td>X\nX</td><td>-\n-</td><td>-\n-</td></tr>",
+      "<td>6:00 (4)\n6:00 (4)</td><td>X\nX</td><td>-\n-</td><td>-\n-</td></tr>",
   };
   for (const char* row : rows) EXPECT_NE(page.find(row), std::string::npos) << row;
   EXPECT_EQ(page.find("data-splits"), std::string::npos) << "the figures stand twice";

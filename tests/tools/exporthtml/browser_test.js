@@ -308,15 +308,16 @@ async function withScript(browser, doc) {
 
   // The switch between split ranks and the time behind the leader at each control.
   const first = picks[0];
-  const rankTexts = () => page.evaluate((id) =>
-    Array.from(document.querySelectorAll("#splits tr[data-r='" + id + "'] td > i"), (r) => r.textContent), first.id);
-  const ranks = await rankTexts();
+  const cellsOf = (what) => page.evaluate((id, what) =>
+    Array.from(document.querySelectorAll("#splits tr[data-r='" + id + "'] " + what),
+               (e) => what === "td" ? e.innerHTML : e.textContent), first.id, what);
+  const cells = await cellsOf("td");
   await page.click("#show-behind");
   const behind = [];
   for (let j = 1; j <= doc.legs; j++) behind.push("+" + clock(first.r.split[j] - leader[j]));
-  same(await rankTexts(), behind, "split cells behind the leader");
+  same(await cellsOf("td > i.behind-leader"), behind, "split cells behind the leader");
   await page.click("#show-ranks");
-  same(await rankTexts(), ranks, "split cells back to ranks");
+  same(await cellsOf("td"), cells, "split cells back to ranks");
 
   // The filter box narrows both tables to the runners whose name or club holds the typed text,
   // whatever its case; emptied, it shows every runner again.
@@ -431,9 +432,9 @@ async function onPhone(browser) {
       results: [results.scrollWidth, results.clientWidth],
       labelPx: label ? label.getBoundingClientRect().height : 0,
       // Every line of the split cells the legend names: the split, the lap, the time lost.
-      hiddenLines: Array.from(document.querySelectorAll("#splits tbody.runners td :is(i, em, u, s)"))
+      hiddenLines: Array.from(document.querySelectorAll("#splits tbody.runners td :is(em, u, s)"))
         .filter((e) => getComputedStyle(e).display === "none").length,
-      lines: document.querySelectorAll("#splits tbody.runners td :is(i, em, u, s)").length,
+      lines: document.querySelectorAll("#splits tbody.runners td :is(em, u, s)").length,
     };
   });
   check(sizes.lines > 0 && sizes.hiddenLines === 0,
