@@ -278,19 +278,21 @@ PageInPieces CollectPage(PendingClass& pending) {
 }  // namespace
 
 int64_t ExportSizeEstimate(const clsVeskSystem& System) {
-  // Measured on real pages and rounded up: a page of one runner weighs about 30 KB, a runner's
-  // cells about 190 bytes a leg, a class in a page's list about 120 bytes, in the index 250, a
-  // runner in the index's list about 150.
-  constexpr int64_t kPageBytes = 32 * 1024, kLegBytes = 200, kListedClassBytes = 128,
-                    kIndexClassBytes = 256, kIndexRunnerBytes = 192;
+  // Measured on real pages and rounded up: a page without runners weighs about 46 KB, a runner's
+  // rows about 900 bytes and 60 a leg, the leg winners 160 bytes a leg, a class in a page's list
+  // about 120 bytes, in the index 250, a runner in the index's list about 150.
+  constexpr int64_t kPageBytes = 52 * 1024, kRunnerBytes = 1024, kLegBytes = 80,
+                    kLeaderLegBytes = 192, kListedClassBytes = 128, kIndexClassBytes = 256,
+                    kIndexRunnerBytes = 192;
   const int64_t classes = System.ClassCount();
   const int64_t listed = classes <= kMaxListedClasses ? classes : 1;
   int64_t bytes = kIndexClassBytes * classes;
   for (int32_t i = 1; i <= System.ClassCount(); ++i) {
     const auto cls = System.ClassData(i);
     if (!cls) continue;
-    bytes += kPageBytes + kListedClassBytes * listed + kIndexRunnerBytes * cls->LapCount() +
-             kLegBytes * int64_t{cls->LapCount()} * (int64_t{cls->ControlCount} + 1);
+    const int64_t runners = cls->LapCount(), legs = int64_t{cls->ControlCount} + 1;
+    bytes += kPageBytes + kListedClassBytes * listed + kLeaderLegBytes * legs +
+             (kIndexRunnerBytes + kRunnerBytes + kLegBytes * legs) * runners;
   }
   return bytes;
 }

@@ -824,6 +824,16 @@ TEST(ExportAllClasses, TheOutputBoundRefusesBeforeAnythingIsWritten) {
   EXPECT_NE(failures[0].Reason.find("nothing was written"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(temp.Path("out")));
 
+  // The reckoning stays above what an export writes, and within three times of it.
+  options.MaxOutputBytes = 0;
+  ASSERT_TRUE(ExportAllClasses(*system, temp.Path("all"), options).empty());
+  int64_t written = 0;
+  for (const auto& page : std::filesystem::directory_iterator(temp.Path("all"))) {
+    written += static_cast<int64_t>(page.file_size());
+  }
+  EXPECT_LE(written, ExportSizeEstimate(*system));
+  EXPECT_LE(ExportSizeEstimate(*system), 3 * written);
+
   const auto empty = [](int classes) {
     auto many = clsVeskSystem::Create();
     for (int i = 1; i <= classes; ++i) many->NewClass("C" + std::to_string(i));
