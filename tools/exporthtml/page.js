@@ -421,6 +421,7 @@
   // The blocks are copies made just before printing and dropped after it; the first block is the
   // table itself, whose later legs print does not show.
   var LEGS_PER_BLOCK = 11;
+  doc.documentElement.classList.add("print-blocks");
   var printBlocks = [];
   function keepLegs(table, first, last) {
     Array.prototype.forEach.call(table.rows, function (row) {

@@ -494,6 +494,21 @@ async function inPrint(browser, doc) {
   check(seen.titles.length === 1 + blocks.tables && seen.titles.every((t) => t.includes(doc.name)),
         "the printed tables do not name the class on every page");
   await page.pdf({ path: path.join(artifacts, pageName + ".pdf"), landscape: true, format: "A4" });
+
+  // Without script every leg reaches paper too: the split table's rows wrap after the legs that fit.
+  const plain = await browser.newPage();
+  watch(plain, "print without script");
+  await plain.setJavaScriptEnabled(false);
+  await plain.setViewport({ width: paper, height: 1200 });
+  await plain.goto(pageUrl, { waitUntil: "load" });
+  await plain.emulateMediaType("print");
+  const heads = await plain.evaluate(() => Array.from(document.querySelectorAll("#splits thead th.leg"),
+    (th) => { const r = th.getBoundingClientRect(); return { shown: r.width > 0, right: r.right }; }));
+  same(heads.filter((h) => h.shown).length, doc.legs, "leg heads on paper without script");
+  check(heads.every((h) => h.right <= paper + 1),
+        "a leg head beyond the paper without script: " + Math.max(...heads.map((h) => h.right)) + " px of " + paper);
+  await plain.pdf({ path: path.join(artifacts, pageName + "-noscript.pdf"), landscape: true, format: "A4" });
+  await plain.close();
   await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
   same(await page.evaluate(() => document.querySelectorAll("table.splits").length), 1,
        "split tables once printing has ended");
