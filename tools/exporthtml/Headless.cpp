@@ -96,9 +96,10 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
   bool optionsEnd = false;
   for (size_t i = 0; i < Arguments.size(); ++i) {
     const std::string& a = Arguments[i];
-    // An option with a value, as "--name VALUE" or "--name=VALUE"; false when the value is missing.
+    // The value of option name, which a is: "--name VALUE" or "--name=VALUE"; false when the
+    // value is missing.
     const auto value = [&](std::string_view name, const char* what, std::string& out) {
-      if (a.size() > name.size() && a.starts_with(name) && a[name.size()] == '=') {
+      if (a != name) {
         out = a.substr(name.size() + 1);
         return true;
       }
