@@ -492,6 +492,10 @@
       <td><xsl:value-of select="@rank"/></td>
       <th scope="row" class="name">
         <xsl:value-of select="@runner-name"/>
+        <xsl:if test="@class-name">
+          <xsl:text> </xsl:text>
+          <span class="class-of"><xsl:value-of select="@class-name"/></span>
+        </xsl:if>
         <xsl:if test="string(@club-name)">
           <span class="club-below"><xsl:value-of select="@club-name"/></span>
         </xsl:if>
@@ -625,6 +629,10 @@
         <span class="rank"><xsl:value-of select="@rank"/></span>
         <xsl:text> </xsl:text>
         <span class="runner"><xsl:value-of select="@runner-name"/></span>
+        <xsl:if test="@class-name">
+          <xsl:text> </xsl:text>
+          <span class="class-of"><xsl:value-of select="@class-name"/></span>
+        </xsl:if>
         <span class="result">
           <xsl:call-template name="show-time">
             <xsl:with-param name="text" select="@result"/>

@@ -18,6 +18,31 @@
 #include "tools/exporthtml/FolderRoutines.h"
 
 namespace vesk {
+
+std::optional<int64_t> SecondsOfTimeText(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const size_t colon = text.find(':');
+  if (colon == 0 || colon == std::string_view::npos || colon > 9 || text.size() != colon + 6 ||
+      text[colon + 3] != ':') {
+    return std::nullopt;
+  }
+  int64_t hours = 0;
+  for (size_t i = 0; i < colon; ++i) {
+    if (!IsAsciiDigit(text[i])) return std::nullopt;
+    hours = hours * 10 + (text[i] - '0');
+  }
+  const auto twoDigits = [&](size_t at) -> int {
+    return IsAsciiDigit(text[at]) && IsAsciiDigit(text[at + 1])
+               ? (text[at] - '0') * 10 + (text[at + 1] - '0')
+               : -1;
+  };
+  const int minutes = twoDigits(colon + 1), seconds = twoDigits(colon + 4);
+  if (minutes < 0 || seconds < 0) return std::nullopt;
+  const int64_t total = hours * 3600 + minutes * 60 + seconds;
+  return negative ? -total : total;
+}
+
 namespace {
 
 // The argument sets of the text getters. Times: "h:nn:ss" with the locale's separator, no-data
@@ -42,33 +67,6 @@ std::string TextOf(Getter getter) {
   } catch (const VeskError&) {
     return std::string();
   }
-}
-
-// The seconds of a time text "h:nn:ss" or "-h:nn:ss"; none for the marks. XSLT 1.0 sums only
-// numbers, and a page that parsed every time text to sum it spent a fifth of its time there; the
-// page's script reads the seconds too, never the text it shows.
-std::optional<int64_t> SecondsOfTimeText(std::string_view text) {
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  const size_t colon = text.find(':');
-  if (colon == 0 || colon == std::string_view::npos || colon > 9 || text.size() != colon + 6 ||
-      text[colon + 3] != ':') {
-    return std::nullopt;
-  }
-  int64_t hours = 0;
-  for (size_t i = 0; i < colon; ++i) {
-    if (!IsAsciiDigit(text[i])) return std::nullopt;
-    hours = hours * 10 + (text[i] - '0');
-  }
-  const auto twoDigits = [&](size_t at) -> int {
-    return IsAsciiDigit(text[at]) && IsAsciiDigit(text[at + 1])
-               ? (text[at] - '0') * 10 + (text[at + 1] - '0')
-               : -1;
-  };
-  const int minutes = twoDigits(colon + 1), seconds = twoDigits(colon + 4);
-  if (minutes < 0 || seconds < 0) return std::nullopt;
-  const int64_t total = hours * 3600 + minutes * 60 + seconds;
-  return negative ? -total : total;
 }
 
 // Beyond an element's fixed attributes: NAME with the seconds of Time, when Time is a time.
@@ -155,16 +153,39 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
   doc.SetAttribute(runner, "splits-seconds", splitsSeconds);
   doc.SetAttribute(runner, "laps-seconds", lapsSeconds);
   doc.SetAttribute(runner, "lost-seconds", lostSeconds);
+  // A set of several classes (a course's page) says each runner's class.
+  if (analyzer.DataSetIsMix && other) doc.SetAttribute(runner, "class-name", other->ClassName());
 }
 
-// The course of a one-class set, whose control codes the page shows in its leg headers; none for
-// a mix or a class without a course.
+// The course every runner of the set ran: the class's, or for a mix of classes the one course all
+// of them run (a course's page); 0 when there is none.
+int32_t CourseNumOf(const clsVeskSystem& system, const clsVeskAnalyzer& analyzer) {
+  if (!analyzer.DataSetIsMix) {
+    const auto cls = system.ClassData(analyzer.DataSetName());
+    return cls ? cls->CourseNum : 0;
+  }
+  int32_t course = 0;
+  std::string lastClass;
+  for (int32_t i = 1; i <= analyzer.Count(); ++i) {
+    const auto record = analyzer.Item(i);
+    const auto& other = record ? record->OtherData() : nullptr;
+    if (!other) return 0;
+    if (i > 1 && other->ClassName() == lastClass) continue;
+    lastClass = other->ClassName();
+    const auto cls = system.ClassData(lastClass);
+    if (!cls || cls->CourseNum < 1 || (course != 0 && cls->CourseNum != course)) return 0;
+    course = cls->CourseNum;
+  }
+  return course;
+}
+
+// The course of the set, whose control codes the page shows in its leg headers; none for a mix of
+// courses or a class without a course.
 std::shared_ptr<clsVeskCourseData> CourseOf(const clsVeskSystem& system,
                                             const clsVeskAnalyzer& analyzer) {
-  if (analyzer.DataSetIsMix) return nullptr;
-  const auto cls = system.ClassData(analyzer.DataSetName());
-  if (!cls || cls->CourseNum < 1) return nullptr;
-  const auto course = system.CourseData(cls->CourseNum);
+  const int32_t courseNum = CourseNumOf(system, analyzer);
+  if (courseNum < 1) return nullptr;
+  const auto course = system.CourseData(courseNum);
   if (!course || course->ControlCount() != analyzer.ControlCount) return nullptr;
   return course;
 }
@@ -179,7 +200,10 @@ int64_t RoundHalfUp(double value) {
 
 AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
                                              const clsVeskAnalyzer& Analyzer, std::string Language)
-    : system_(System), analyzer_(Analyzer), language_(std::move(Language)) {
+    : system_(System),
+      analyzer_(Analyzer),
+      course_(CourseOf(System, Analyzer)),
+      language_(std::move(Language)) {
   const int32_t legs = Analyzer.ControlCount + 1;
   legs_.resize(static_cast<size_t>(std::max(legs, 0)));
   std::vector<int64_t> lost(legs_.size(), 0);
@@ -254,7 +278,7 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
     if (record) AddRunner(doc, Analyzer, *record);
   }
   // After the fixed elements: the code of every control whose course is known, for the headers.
-  if (const auto course = CourseOf(System, Analyzer)) {
+  if (const auto& course = course_) {
     for (int32_t j = 1; j <= Analyzer.ControlCount; ++j) {
       xmlNode* control = doc.AppendElement(root, "control");
       doc.SetAttribute(control, "index", Decimal(j));

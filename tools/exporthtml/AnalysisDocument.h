@@ -18,14 +18,17 @@
 // (index, code) per control when the class's course is known, and then one leg element per leg
 // (index, average-miss: the seconds lost by the runners who lost some over every runner with a miss
 // figure, rounded) holding a best element (runner-name, lap-time) for every runner whose lap ranks
-// first on the leg.
+// first on the leg. In a set of several classes (the page of a course that several classes run) a
+// runner's last attribute is class-name, the runner's class.
 #pragma once
 
 #include <vesk/clsVeskAnalyzer.h>
+#include <vesk/clsVeskCourseData.h>
 #include <vesk/clsVeskSystem.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Xml.h"
@@ -36,6 +39,11 @@ namespace vesk {
 // The most classes a page lists itself. Every page repeating every class would make an export grow
 // with the square of its classes; beyond a few dozen, pages link to the event's index instead.
 inline constexpr int32_t kMaxListedClasses = 60;
+
+// The seconds of a time text "h:nn:ss" or "-h:nn:ss"; none for the marks ("-", ">", "X", "DNF" and
+// the like). XSLT 1.0 sums only numbers, and a page that parsed every time text to sum it spent a
+// fifth of its time there; the page's script reads the seconds too, never the text it shows.
+std::optional<int64_t> SecondsOfTimeText(std::string_view text);
 
 // The document of an executed analyzer in parts, for an export that transforms a large class
 // piece by piece: every part has the root, the classes, the controls and the legs, whose figures
@@ -68,6 +76,7 @@ class AnalysisDocumentParts {
 
   const clsVeskSystem& system_;
   const clsVeskAnalyzer& analyzer_;
+  std::shared_ptr<clsVeskCourseData> course_;  // the course of every runner, when there is one
   std::vector<Leg> legs_;
   std::optional<std::string> winnerResult_;
   int64_t longestSplit_ = 0;

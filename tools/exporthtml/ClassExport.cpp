@@ -28,6 +28,7 @@
 #include "tools/exporthtml/EventIndex.h"
 #include "tools/exporthtml/FolderRoutines.h"
 #include "tools/exporthtml/PageTexts.h"
+#include "tools/exporthtml/RelayPage.h"
 
 namespace vesk {
 namespace {
@@ -70,6 +71,7 @@ using Slots = std::counting_semaphore<1024>;
 // workers make them: the page without runners, and the rows of each range of runners.
 struct PendingClass {
   int32_t Index = 0;
+  int32_t CourseNum = 0;  // the course of a course's page; 0 for a class's
   std::string Name;
   std::string FileName;  // the page's name without folder and extension
   std::vector<ExportFailure> Failures;
@@ -104,16 +106,54 @@ std::string PageLanguageOf(const ExportOptions& Options) {
   return Options.Language.empty() ? UserPageLanguage() : Options.Language;
 }
 
-// Analyses class Index, writes its document when asked, loads the style sheet and hands the
+// What one page of an export analyses: a class by its position, or every class of a course that
+// several classes run, ranked together under a name and a page name of its own.
+struct PageDataSet {
+  int32_t Index = 0;       // the page's place in the export: classes first, then courses
+  int32_t ClassIndex = 0;  // the class, or 0 for a course
+  int32_t CourseNum = 0;   // the course, when ClassIndex is 0
+  std::string Name;        // a course's page title
+  std::string FileName;    // a course's page name
+};
+
+// The courses that two classes or more run, each as the data set of its own page, numbered after
+// the classes. Their page names ("course-3") are the program's, the same in every language.
+std::vector<PageDataSet> SharedCourseDataSets(const clsVeskSystem& System,
+                                              const std::string& Language) {
+  std::map<int32_t, std::vector<std::string>> courses;  // course number -> its classes' names
+  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+    const auto cls = System.ClassData(i);
+    if (cls && cls->CourseNum > 0) courses[cls->CourseNum].push_back(cls->ClassName());
+  }
+  const PageTexts texts(Language);
+  std::vector<PageDataSet> sets;
+  int32_t index = System.ClassCount();
+  for (const auto& [course, classes] : courses) {
+    if (classes.size() < 2) continue;
+    PageDataSet set;
+    set.Index = ++index;
+    set.CourseNum = course;
+    set.Name = texts["index-course"] + " " + std::to_string(course) + " (";
+    for (size_t k = 0; k < classes.size(); ++k) set.Name += (k > 0 ? ", " : "") + classes[k];
+    set.Name += ")";
+    set.FileName = CoursePageName(course);
+    sets.push_back(std::move(set));
+  }
+  return sets;
+}
+
+// Analyses the data set, writes its document when asked, loads the style sheet and hands the
 // pieces of its page to the pool; what fails on the way is recorded in the class.
-PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_t Index,
+PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, const PageDataSet& Set,
                         const std::string& Folder, const ExportOptions& Options,
                         std::unordered_map<std::string, std::string>& PageOwners, WorkerPool& Pool,
                         Slots& slots) {
   PendingClass pending;
+  const int32_t Index = Set.Index;
   pending.Index = Index;
-  const auto cls = System.ClassData(Index);
-  pending.Name = cls ? cls->ClassName() : std::string();
+  pending.CourseNum = Set.CourseNum;
+  const auto cls = Set.ClassIndex > 0 ? System.ClassData(Set.ClassIndex) : nullptr;
+  pending.Name = cls ? cls->ClassName() : Set.Name;
   const auto fail = [&](ExportFailure::Kind kind, std::string reason) {
     pending.Failures.push_back(ExportFailure{kind, Index, pending.Name, std::move(reason)});
   };
@@ -121,7 +161,13 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
   std::unique_ptr<AnalysisDocumentParts> parts;
   try {
     Analyzer.Clear();
-    Analyzer.AddClass(Index);
+    if (Set.ClassIndex > 0) {
+      Analyzer.AddClass(Set.ClassIndex);
+    } else {
+      Analyzer.AddCourse(Set.CourseNum);
+      Analyzer.SetDataSetName(Set.Name);
+      Analyzer.DataSetFileName = Set.FileName;
+    }
     Analyzer.Execute();
     parts = std::make_unique<AnalysisDocumentParts>(System, Analyzer, PageLanguageOf(Options));
   } catch (const std::exception& e) {
@@ -144,12 +190,14 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, int32_
   }
 
   const int32_t runners = Analyzer.Count();
-  for (int32_t i = 1; i <= runners; ++i) {
+  // The front door lists every runner once, on their class's page.
+  for (int32_t i = 1; i <= runners && Set.ClassIndex > 0; ++i) {
     const auto record = Analyzer.Item(i);
     if (!record) continue;
     const auto& other = record->OtherData();
-    pending.Runners.push_back(
-        IndexedRunner{record->RunnerName(), record->ClubName(), other ? other->StartNumber : 0});
+    pending.Runners.push_back(IndexedRunner{record->RunnerName(), record->ClubName(),
+                                            other ? other->StartNumber : 0, record->Rank(),
+                                            record->Result()});
   }
   if (Options.WriteXml) {
     const std::string path = ExportFilePath(Folder, fileName, ".xml");
@@ -275,6 +323,45 @@ PageInPieces CollectPage(PendingClass& pending) {
   return page;
 }
 
+// The page of every relay's teams whose legs all got their pages, named by the relay; a relay whose
+// page name a class has taken fails as that class would.
+template <class Fail>
+void WriteRelayPages(const clsVeskSystem& System, const std::string& Folder,
+                     const ExportOptions& Options, const std::map<int32_t, IndexedPage>& Pages,
+                     std::unordered_map<std::string, std::string>& PageOwners, ExtraPages& Extra,
+                     ExportObserver* Observer, const Fail& fail) {
+  for (const auto& [relay, legClasses] : GroupClasses(System).relays) {
+    RelayPageData data;
+    data.RelayName = relay;
+    for (const int32_t index : legClasses) {
+      const auto page = Pages.find(index);
+      if (page == Pages.end()) break;
+      data.Legs.push_back(RelayLegPage{page->second.FileName, page->second.Runners});
+      const auto cls = System.ClassData(index);
+      if (cls && !cls->ComparisonNote.empty()) {
+        data.ComparisonNotes.push_back(cls->ClassName() + ": " + cls->ComparisonNote);
+      }
+    }
+    if (data.Legs.size() != legClasses.size()) continue;
+    const std::string fileName = RelayPageName(relay);
+    const std::string path = ExportFilePath(Folder, fileName, ".htm");
+    const auto [owner, isNew] = PageOwners.try_emplace(PageKey(fileName), relay);
+    if (fileName.empty() || !isNew) {
+      fail(ExportFailure{ExportFailure::Kind::PageName, 0, relay,
+                         "page " + path + " of the relay's teams is taken already"});
+      continue;
+    }
+    Fault error;
+    if (!WriteFileAtomically(path, RelayPageText(System, data, PageLanguageOf(Options)), error,
+                             kOwnFileInFolder)) {
+      fail(ExportFailure{ExportFailure::Kind::Write, 0, relay, FormatFault(error)});
+      continue;
+    }
+    Extra.Relays.emplace(relay, fileName + ".htm");
+    if (Observer != nullptr) Observer->PageWritten(path);
+  }
+}
+
 }  // namespace
 
 int64_t ExportSizeEstimate(const clsVeskSystem& System) {
@@ -287,12 +374,23 @@ int64_t ExportSizeEstimate(const clsVeskSystem& System) {
   const int64_t classes = System.ClassCount();
   const int64_t listed = classes <= kMaxListedClasses ? classes : 1;
   int64_t bytes = kIndexClassBytes * classes;
+  std::map<int32_t, int32_t> classesOfCourse;
+  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+    const auto cls = System.ClassData(i);
+    if (cls && cls->CourseNum > 0) ++classesOfCourse[cls->CourseNum];
+  }
   for (int32_t i = 1; i <= System.ClassCount(); ++i) {
     const auto cls = System.ClassData(i);
     if (!cls) continue;
     const int64_t runners = cls->LapCount(), legs = int64_t{cls->ControlCount} + 1;
+    // A class whose course others run too has its rows on the course's page as well.
+    const int64_t pagesOfRows = cls->CourseNum > 0 && classesOfCourse[cls->CourseNum] > 1 ? 2 : 1;
     bytes += kPageBytes + kListedClassBytes * listed + kLeaderLegBytes * legs +
-             (kIndexRunnerBytes + kRunnerBytes + kLegBytes * legs) * runners;
+             kIndexRunnerBytes * runners +
+             (kRunnerBytes + kLegBytes * legs) * runners * pagesOfRows;
+  }
+  for (const auto& [course, count] : classesOfCourse) {
+    if (count > 1) bytes += kPageBytes + kListedClassBytes * listed;
   }
   return bytes;
 }
@@ -322,16 +420,22 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   // page key -> class name; the front door's name is taken first, by no class
   std::unordered_map<std::string, std::string> pageOwners = {
       {PageKey(std::string(kIndexPageName, std::strlen(kIndexPageName) - 4)), ""}};
-  std::map<int32_t, IndexedPage> pages;  // class position -> its page
-  const int32_t count = System.ClassCount();
+  std::map<int32_t, IndexedPage> pages;        // class position -> its page
+  std::map<int32_t, std::string> coursePages;  // course number -> its page's file name
+  std::vector<PageDataSet> sets;
+  for (int32_t i = 1; i <= System.ClassCount(); ++i) sets.push_back(PageDataSet{i, i, 0, {}, {}});
+  for (PageDataSet& course : SharedCourseDataSets(System, PageLanguageOf(Options))) {
+    sets.push_back(std::move(course));
+  }
+  const auto count = static_cast<int32_t>(sets.size());
 
+  const auto fail = [&](ExportFailure failure) {
+    failures.push_back(std::move(failure));
+    if (Observer != nullptr) Observer->ClassFailed(failures.back());
+  };
   // Classes finish in class order, and only then is anything of them reported or their page
   // written: the observer sees exactly what a run on one thread shows.
   const auto finish = [&](PendingClass& pending) {
-    const auto fail = [&](ExportFailure failure) {
-      failures.push_back(std::move(failure));
-      if (Observer != nullptr) Observer->ClassFailed(failures.back());
-    };
     if (Observer != nullptr) Observer->ClassStarted(pending.Index, count, pending.Name);
     for (ExportFailure& failure : pending.Failures) fail(std::move(failure));
     if (pending.PagePath.empty()) return;
@@ -346,7 +450,11 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
       fail(ExportFailure{ExportFailure::Kind::Write, pending.Index, pending.Name,
                          FormatFault(error)});
     } else {
-      pages.emplace(pending.Index, IndexedPage{pending.FileName, std::move(pending.Runners)});
+      if (pending.CourseNum > 0) {
+        coursePages.emplace(pending.CourseNum, pending.FileName);
+      } else {
+        pages.emplace(pending.Index, IndexedPage{pending.FileName, std::move(pending.Runners)});
+      }
       if (Observer != nullptr) Observer->PageWritten(pending.PagePath);
     }
   };
@@ -359,21 +467,25 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   // While one class's pieces are made, the next class is analysed and its pieces handed out; the
   // slots keep the documents in flight to one more than the workers.
   std::deque<PendingClass> pending;
-  for (int32_t i = 1; i <= count; ++i) {
-    pending.push_back(StartClass(System, *analyzer, i, folder, Options, pageOwners, pool, *slots));
+  for (const PageDataSet& set : sets) {
+    pending.push_back(
+        StartClass(System, *analyzer, set, folder, Options, pageOwners, pool, *slots));
     while (pending.size() > 1) {
       finish(pending.front());
       pending.pop_front();
     }
   }
   for (PendingClass& last : pending) finish(last);
+  ExtraPages extra;
+  extra.Courses = std::move(coursePages);
+  WriteRelayPages(System, folder, Options, pages, pageOwners, extra, Observer, fail);
   // The front door last, when it is known which classes have a page; with no page there is
   // nothing for it to lead to.
   if (pages.empty()) return failures;
   const std::string indexPath = AddPathSeparator(folder) + kIndexPageName;
   Fault error;
-  if (!WriteFileAtomically(indexPath, EventIndexText(System, pages, PageLanguageOf(Options)), error,
-                           kOwnFileInFolder)) {
+  if (!WriteFileAtomically(indexPath, EventIndexText(System, pages, extra, PageLanguageOf(Options)),
+                           error, kOwnFileInFolder)) {
     failures.push_back(ExportFailure{ExportFailure::Kind::Write, 0, "", FormatFault(error)});
     if (Observer != nullptr) Observer->ClassFailed(failures.back());
   } else if (Observer != nullptr) {

@@ -4,57 +4,60 @@
 #include <vesk/clsVeskEventData.h>
 #include <vesk/clsVeskRunnerData.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "tools/exporthtml/HtmlText.h"
 #include "tools/exporthtml/PageTexts.h"
 
 namespace vesk {
+
+ClassGroups GroupClasses(const clsVeskSystem& System) {
+  std::map<std::string, std::vector<int32_t>> legs;
+  const auto relayOf = [](const std::string& name) {
+    const size_t dash = name.rfind('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == name.size() ||
+        name.find_first_not_of("0123456789", dash + 1) != std::string::npos) {
+      return std::string();
+    }
+    return name.substr(0, dash);
+  };
+  std::map<int32_t, int32_t> legNumbers;  // class -> its leg
+  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+    if (const auto cls = System.ClassData(i)) {
+      const std::string relay = relayOf(cls->ClassName());
+      if (relay.empty()) continue;
+      legs[relay].push_back(i);
+      legNumbers[i] = std::atoi(cls->ClassName().c_str() + relay.size() + 1);
+    }
+  }
+  // A relay's legs in the order they are run, whatever the order of the classes.
+  for (auto& [relay, classes] : legs) {
+    std::stable_sort(classes.begin(), classes.end(),
+                     [&](int32_t a, int32_t b) { return legNumbers[a] < legNumbers[b]; });
+  }
+  ClassGroups groups;
+  std::map<std::string, bool> listed;
+  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+    const auto cls = System.ClassData(i);
+    if (!cls) continue;
+    const std::string relay = relayOf(cls->ClassName());
+    const auto found = relay.empty() ? legs.end() : legs.find(relay);
+    if (found == legs.end() || found->second.size() < 2) {
+      groups.individual.push_back(i);
+    } else if (!listed[relay]) {
+      listed[relay] = true;
+      groups.relays.emplace_back(relay, found->second);
+    }
+  }
+  return groups;
+}
+
 namespace {
-
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
-// A relative link to a page of the folder: every byte but the unreserved ones percent-encoded, so
-// that a page name never reads as a scheme, a query, a fragment or another folder.
-std::string PageLink(std::string_view fileName) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string link = "./";
-  for (const char c : fileName) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                       (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                       byte == '~';
-    if (plain) {
-      link += c;
-    } else {
-      link += '%';
-      link += kHex[byte >> 4];
-      link += kHex[byte & 15];
-    }
-  }
-  return link;
-}
 
 // The winner of a class: the first runner of its sorted list when that one has a rank.
 std::string WinnerOf(const clsVeskClassData& cls) {
@@ -89,46 +92,6 @@ constexpr std::string_view kScript =
     "50;i++){if(items[i].key.indexOf(q)>=0){found.appendChild(items[i].li.cloneNode(true));n++;}}"
     "});})();";
 
-// Classes named "<relay>-<leg>" of a relay that has two legs or more, by relay name, in class
-// order; every other class is an individual one.
-struct ClassGroups {
-  std::vector<int32_t> individual;
-  std::vector<std::pair<std::string, std::vector<int32_t>>> relays;
-};
-
-ClassGroups GroupClasses(const clsVeskSystem& System) {
-  std::map<std::string, std::vector<int32_t>> legs;
-  const auto relayOf = [](const std::string& name) {
-    const size_t dash = name.rfind('-');
-    if (dash == std::string::npos || dash == 0 || dash + 1 == name.size() ||
-        name.find_first_not_of("0123456789", dash + 1) != std::string::npos) {
-      return std::string();
-    }
-    return name.substr(0, dash);
-  };
-  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
-    if (const auto cls = System.ClassData(i)) {
-      const std::string relay = relayOf(cls->ClassName());
-      if (!relay.empty()) legs[relay].push_back(i);
-    }
-  }
-  ClassGroups groups;
-  std::map<std::string, bool> listed;
-  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
-    const auto cls = System.ClassData(i);
-    if (!cls) continue;
-    const std::string relay = relayOf(cls->ClassName());
-    const auto found = relay.empty() ? legs.end() : legs.find(relay);
-    if (found == legs.end() || found->second.size() < 2) {
-      groups.individual.push_back(i);
-    } else if (!listed[relay]) {
-      listed[relay] = true;
-      groups.relays.emplace_back(relay, found->second);
-    }
-  }
-  return groups;
-}
-
 void AppendClassLink(std::string& page, const clsVeskClassData& cls,
                      const std::map<int32_t, IndexedPage>& pages, int32_t index,
                      std::string_view anchor = {}) {
@@ -158,8 +121,11 @@ void AppendClassRow(std::string& page, const clsVeskClassData& cls,
 
 }  // namespace
 
+std::string CoursePageName(int32_t CourseNum) { return "course-" + std::to_string(CourseNum); }
+
 std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, IndexedPage>& Pages,
-                           std::string_view Language) {
+                           const ExtraPages& Extra, std::string_view Language) {
+  const auto& CoursePages = Extra.Courses;
   const PageTexts t(Language);
   const auto event = System.EventData();
   const std::string name = event ? event->EventName : std::string();
@@ -215,7 +181,14 @@ std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, 
     tableHead(t["index-relays"]);
     for (const auto& [relay, legs] : groups.relays) {
       page += "<tbody>\n<tr><th colspan=\"4\" scope=\"rowgroup\">";
+      const auto relayPage = Extra.Relays.find(relay);
+      if (relayPage != Extra.Relays.end()) {
+        page += "<a href=\"";
+        page += PageLink(relayPage->second);
+        page += "\">";
+      }
       AppendEscaped(page, relay);
+      if (relayPage != Extra.Relays.end()) page += "</a>";
       page += "</th></tr>\n";
       for (const int32_t i : legs) AppendClassRow(page, *System.ClassData(i), Pages, i);
       page += "</tbody>\n";
@@ -237,9 +210,16 @@ std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, 
       page += "</h2>\n<ul class=\"courses\">\n";
     }
     page += "<li>";
+    const auto coursePage = CoursePages.find(course);
+    if (coursePage != CoursePages.end()) {
+      page += "<a href=\"";
+      page += PageLink(coursePage->second);
+      page += "\">";
+    }
     AppendEscaped(page, t["index-course"]);
     page += ' ';
     page += std::to_string(course);
+    if (coursePage != CoursePages.end()) page += "</a>";
     page += ": ";
     for (size_t k = 0; k < classes.size(); ++k) {
       if (k > 0) page += ", ";

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -27,6 +28,8 @@ struct IndexedRunner {
   std::string Name;
   std::string Club;
   int32_t Bib = 0;
+  std::string Rank;    // as the class page shows it; empty or "-" when none
+  std::string Result;  // as the class page shows it
 };
 
 // The page of a class: its file name (without folder), and its runners in the order of their rows,
@@ -36,9 +39,29 @@ struct IndexedPage {
   std::vector<IndexedRunner> Runners;
 };
 
+// Classes named "<relay>-<leg>" of a relay that has two legs or more, by relay name, in class
+// order; every other class is an individual one.
+struct ClassGroups {
+  std::vector<int32_t> individual;
+  std::vector<std::pair<std::string, std::vector<int32_t>>> relays;
+};
+
+ClassGroups GroupClasses(const clsVeskSystem& System);
+
+// The file name (without extension) of the page of course CourseNum, on which the runners of every
+// class of the course are ranked together. The program names it, the same in every language.
+std::string CoursePageName(int32_t CourseNum);
+
+// The pages of an export beyond the classes': by course number the page of a course that several
+// classes run, by relay name the page of a relay's teams; file names without folder.
+struct ExtraPages {
+  std::map<int32_t, std::string> Courses;
+  std::map<std::string, std::string> Relays;
+};
+
 // The page's text in Language (one of kPageLanguages). Pages maps a class's position in System to
-// its page; a class without a page is listed without a link.
+// its page; a class, a course or a relay without a page is listed without a link.
 std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, IndexedPage>& Pages,
-                           std::string_view Language);
+                           const ExtraPages& Extra, std::string_view Language);
 
 }  // namespace vesk

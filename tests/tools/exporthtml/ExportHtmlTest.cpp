@@ -396,13 +396,16 @@ TEST(ExportAllClasses, ReportsEachFailedClassAndGoesOn) {
     options.StyleSheetPath = c.styleSheet;
     RecordingObserver observer;
     const auto failures = ExportAllClasses(*system, c.folder, options, &observer);
-    ASSERT_EQ(failures.size(), 2u) << c.text;
+    // The two classes, then the page of the course they share.
+    ASSERT_EQ(failures.size(), 3u) << c.text;
     EXPECT_EQ(failures[0].ClassName, "H21") << c.text;
     EXPECT_EQ(failures[1].ClassName, "D21") << c.text;
+    EXPECT_EQ(failures[2].ClassName, "Course 1 (H21, D21)") << c.text;
     EXPECT_EQ(failures[0].What, c.kind) << c.text;
     EXPECT_FALSE(failures[0].Reason.empty()) << c.text;
-    EXPECT_EQ(observer.events,
-              (std::vector<std::string>{"start 1/2 H21", "fail H21", "start 2/2 D21", "fail D21"}))
+    EXPECT_EQ(observer.events, (std::vector<std::string>{
+                                   "start 1/3 H21", "fail H21", "start 2/3 D21", "fail D21",
+                                   "start 3/3 Course 1 (H21, D21)", "fail Course 1 (H21, D21)"}))
         << c.text;
     EXPECT_FALSE(IsFile(c.folder + "/h21.htm")) << c.text;
   }
@@ -416,8 +419,10 @@ TEST(ExportAllClasses, ReportsEachFailedClassAndGoesOn) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].What, ExportFailure::Kind::Write);
   EXPECT_NE(failures[0].Reason.find("h21.htm"), std::string::npos) << failures[0].Reason;
-  EXPECT_EQ(observer.events, (std::vector<std::string>{"start 1/2 H21", "fail H21", "start 2/2 D21",
-                                                       "page d21.htm", "page index.htm"}));
+  EXPECT_EQ(observer.events,
+            (std::vector<std::string>{"start 1/3 H21", "fail H21", "start 2/3 D21", "page d21.htm",
+                                      "start 3/3 Course 1 (H21, D21)", "page course-1.htm",
+                                      "page index.htm"}));
 }
 
 TEST(ExportAllClasses, AClassWhosePageNameIsTakenFailsAndWritesNothing) {
@@ -451,7 +456,7 @@ TEST(ExportAllClasses, AClassWhosePageNameIsTakenFailsAndWritesNothing) {
   EXPECT_TRUE(IsFile(temp.Path("u5c0fu5b66u751f1.htm")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
                           std::filesystem::directory_iterator()),
-            4);  // and the index
+            5);  // and the shared course's page and the index
 }
 
 // Every href="..." value of a page.
@@ -486,7 +491,7 @@ TEST(ExportAllClasses, NamesFromTheFileNeverLeaveTheFolderNorBecomeLinksOfASchem
     std::vector<std::string>& paths_;
   } observer(written);
   EXPECT_TRUE(ExportAllClasses(*system, folder, options, &observer).empty());
-  ASSERT_EQ(written.size(), 8u);  // seven classes and the index
+  ASSERT_EQ(written.size(), 9u);  // seven classes, the course that two share, and the index
   for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.Path())) {
     if (!entry.is_regular_file()) continue;
     EXPECT_EQ(entry.path().parent_path().string(), folder) << entry.path();
@@ -632,7 +637,7 @@ TEST(ExportAllClasses, StyleSheetsOfOtherMakesGetTheWholeDocument) {
 
   options.StyleSheetPath = styleSheet("parts.xsl", R"(<xsl:param name="part"/>)");
   const auto failures = ExportAllClasses(*system, temp.Path("parts"), options);
-  ASSERT_EQ(failures.size(), 2u);
+  ASSERT_EQ(failures.size(), 3u);  // the two classes and the course they share
   EXPECT_EQ(failures[0].What, ExportFailure::Kind::Transform);
   EXPECT_NE(failures[0].Reason.find("the style sheet made no rows"), std::string::npos)
       << failures[0].Reason;
@@ -667,7 +672,8 @@ TEST(ExportAllClasses, AsManyThreadsAsYouLikeGiveWhatOneThreadGives) {
   }
   EXPECT_EQ(events[0], events[1]);
   EXPECT_EQ(pages[0], pages[1]);
-  EXPECT_EQ(pages[0].size(), 16u);  // 8 documents and their pages, one page short, the index
+  // 9 documents (8 classes and the course two share) and their pages, one page short, the index
+  EXPECT_EQ(pages[0].size(), 18u);
 }
 
 // The page FileName of System exported with the page style sheet into a folder of its own, gone
@@ -747,10 +753,10 @@ TEST(ExportAllClasses, ManyClassesAreListedByTheIndexAlone) {
       << failures[0].Reason;
   EXPECT_EQ(Links(ReadText(temp.Path("h21.htm"))), (std::vector<std::string>{"./index.htm"}));
   const std::string index = ReadText(temp.Path("index.htm"));
-  // Every class page once (beyond the classes, the courses they share and the runners' rows).
+  // Every class page once, and the page of the course two of them share.
   std::set<std::string> pages;
   for (const std::string& link : Links(index)) pages.insert(link.substr(0, link.find('#')));
-  EXPECT_EQ(pages.size(), static_cast<size_t>(kMaxListedClasses + 1));
+  EXPECT_EQ(pages.size(), static_cast<size_t>(kMaxListedClasses + 2));
   for (const char* text : {"<title>Spring Cup</title>", "<a href=\"./h21.htm\">H21</a>",
                            "<td>Index</td>", "<a href=\"./k59.htm\">K59</a>"}) {
     EXPECT_NE(index.find(text), std::string::npos) << text;
@@ -787,10 +793,12 @@ TEST(EventIndex, GroupsTheClassesAndLinksEveryRunnerToTheirRow) {
     return 0;
   };
   std::map<int32_t, IndexedPage> pages;
-  pages[position("H21")] =
-      IndexedPage{"h21.htm", {{"Anna <b>Alm</b>", "OK Linné", 12}, {"Bo Berg", "", 0}}};
-  pages[position("Men-1")] = IndexedPage{"men-1.htm", {{"Cid Carr", "Team \"A\"", 101}}};
-  const std::string index = EventIndexText(*system, pages, "en");
+  pages[position("H21")] = IndexedPage{
+      "h21.htm",
+      {{"Anna <b>Alm</b>", "OK Linné", 12, "1", "1:00:00"}, {"Bo Berg", "", 0, "2", "1:01:00"}}};
+  pages[position("Men-1")] =
+      IndexedPage{"men-1.htm", {{"Cid Carr", "Team \"A\"", 101, "1", "0:30:00"}}};
+  const std::string index = EventIndexText(*system, pages, {}, "en");
   for (const char* text :
        {"<h2>Classes</h2>", "<h2>Relays</h2>", "<th colspan=\"4\" scope=\"rowgroup\">Men</th>",
         "<td><a href=\"./men-1.htm\">Men-1</a></td>", "<td>Men-2</td>", "<td>Solo-1</td>",
@@ -1190,9 +1198,10 @@ TEST(Headless, ExportsEveryClassWithProgressOnTheErrorStream) {
   const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
   const ProgramRun run = RunProgram({"--xml", lapFile, temp.Path("out")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "class 1/2: H21\nclass 2/2: D21\n");
+  // The two classes, then the course they share.
+  EXPECT_EQ(run.err, "class 1/3: H21\nclass 2/3: D21\nclass 3/3: Course 1 (H21, D21)\n");
   EXPECT_EQ(run.out, temp.Path("out") + "/h21.htm\n" + temp.Path("out") + "/d21.htm\n" +
-                         temp.Path("out") + "/index.htm\n");
+                         temp.Path("out") + "/course-1.htm\n" + temp.Path("out") + "/index.htm\n");
   EXPECT_TRUE(IsFile(temp.Path("out/h21.xml")));
   EXPECT_TRUE(ParseXmlFile(temp.Path("out/d21.xml")));
 }
@@ -1204,7 +1213,9 @@ TEST(Headless, ProgressLinesEscapeControlCharacters) {
   event.replace(event.find("name=\"H21\""), 10, "name=\"H&#155;[2J\"");
   const ProgramRun run = RunProgram({temp.Write("cup.tvx", event), temp.Path("out")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "class 1/2: H\\xc2\\x9b[2J\nclass 2/2: D21\n");
+  EXPECT_EQ(run.err,
+            "class 1/3: H\\xc2\\x9b[2J\nclass 2/3: D21\nclass 3/3: Course 1 (H\\xc2\\x9b[2J, "
+            "D21)\n");
 }
 
 TEST(Headless, WritesIntoAFolderNamedByTheEventByDefault) {
