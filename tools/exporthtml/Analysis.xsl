@@ -78,6 +78,8 @@
   <xsl:variable name="t-leg"><xsl:call-template name="text"><xsl:with-param name="k" select="'leg'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-lost-on-leg"><xsl:call-template name="text"><xsl:with-param name="k" select="'lost-on-leg'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-missing"><xsl:call-template name="text"><xsl:with-param name="k" select="'missing'"/></xsl:call-template></xsl:variable>
+  <xsl:variable name="t-ran-with"><xsl:call-template name="text"><xsl:with-param name="k" select="'ran-with'"/></xsl:call-template></xsl:variable>
+  <xsl:variable name="t-ran-with-controls"><xsl:call-template name="text"><xsl:with-param name="k" select="'ran-with-controls'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-finish"><xsl:call-template name="text"><xsl:with-param name="k" select="'finish'"/></xsl:call-template></xsl:variable>
 
   <!-- An entry's text in the page's language; in English where it has none. -->
@@ -242,6 +244,9 @@
           </section>
           <!-- Filled by the script once runners are chosen; without script it stays hidden. -->
           <section id="compare" aria-labelledby="compare-title" hidden="hidden">
+            <xsl:if test="string(@leg-metres)">
+              <xsl:attribute name="data-leg-metres"><xsl:value-of select="@leg-metres"/></xsl:attribute>
+            </xsl:if>
             <h2 id="compare-title">
               <xsl:call-template name="text"><xsl:with-param name="k" select="'compare'"/></xsl:call-template>
             </h2>
@@ -278,6 +283,11 @@
               <span>
                 <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-skip'"/></xsl:call-template>
               </span>
+              <xsl:if test="@ran-with = 'yes'">
+                <span class="ran-with-rule">
+                  <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-ran-with'"/></xsl:call-template>
+                </span>
+              </xsl:if>
             </p>
             <div class="scroll tall">
               <!-- The widest time and rank of a cell, in characters, for the columns' width. -->
@@ -625,6 +635,9 @@
   <xsl:template match="runner" mode="splits">
     <xsl:param name="before" select="0"/>
     <tr data-r="r-{$first - 1 + $before + position()}">
+      <xsl:if test="@start-seconds">
+        <xsl:attribute name="data-start"><xsl:value-of select="@start-seconds"/></xsl:attribute>
+      </xsl:if>
       <th scope="row" class="name">
         <span class="rank"><xsl:value-of select="@rank"/></span>
         <xsl:text> </xsl:text>
@@ -639,6 +652,15 @@
           </xsl:call-template>
           <xsl:call-template name="missing-controls"/>
         </span>
+        <xsl:for-each select="ran-with">
+          <span class="ran-with">
+            <xsl:value-of select="concat($t-ran-with, @runner-name, $t-ran-with-controls, @from, '–')"/>
+            <xsl:choose>
+              <xsl:when test="@to = $leg-count"><xsl:value-of select="$t-finish"/></xsl:when>
+              <xsl:otherwise><xsl:value-of select="@to"/></xsl:otherwise>
+            </xsl:choose>
+          </span>
+        </xsl:for-each>
       </th>
       <xsl:apply-templates select="lap" mode="splits"/>
     </tr>
@@ -679,20 +701,26 @@
               <u><xsl:value-of select="$lost"/></u>
             </xsl:otherwise>
           </xsl:choose>
+          <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
         </td>
       </xsl:when>
       <xsl:when test="$rank = '1'">
         <td class="best">
           <xsl:call-template name="cell-times"><xsl:with-param name="top" select="true()"/></xsl:call-template>
+          <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
         </td>
       </xsl:when>
       <xsl:when test="$rank = '2' or $rank = '3'">
         <td class="top">
           <xsl:call-template name="cell-times"><xsl:with-param name="top" select="true()"/></xsl:call-template>
+          <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
         </td>
       </xsl:when>
       <xsl:otherwise>
-        <td><xsl:call-template name="cell-times"/></td>
+        <td>
+          <xsl:call-template name="cell-times"/>
+          <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
+        </td>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>

@@ -12,10 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "text/AsciiText.h"
 #include "tools/exporthtml/EventIndex.h"
 #include "tools/exporthtml/FolderRoutines.h"
+#include "tools/exporthtml/RanWith.h"
 
 namespace vesk {
 
@@ -42,6 +45,14 @@ std::optional<int64_t> SecondsOfTimeText(std::string_view text) {
   const int64_t total = hours * 3600 + minutes * 60 + seconds;
   return negative ? -total : total;
 }
+
+// What a runner's element carries beyond the analysis of the runner alone: the clock of their
+// start, and the runners they ran with (their names, the first and last control).
+struct RunnerCompany {
+  std::optional<int64_t> startSeconds;
+  std::vector<std::tuple<std::string, int32_t, int32_t>> ranWith;
+  std::vector<bool> withAt;  // by leg: the control at its end was passed with someone
+};
 
 namespace {
 
@@ -78,8 +89,8 @@ std::optional<int64_t> SetSecondsAttribute(XmlBuilder& doc, xmlNode* element, co
   return seconds;
 }
 
-void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
-               const clsVeskAnalyzedRunnerData& r) {
+void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer, const clsVeskAnalyzedRunnerData& r,
+               const RunnerCompany& company) {
   xmlNode* runner = doc.AppendElement(doc.Root(), "runner");
   const auto& other = r.OtherData();
   doc.SetAttribute(runner, "runner-name", r.RunnerName());
@@ -149,6 +160,18 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
     }
     if (skipped > 0 && lapSeconds) doc.SetAttribute(lap, "span-legs", Decimal(skipped + 1));
     skipped = 0;
+    if (static_cast<size_t>(j) < company.withAt.size() && company.withAt[static_cast<size_t>(j)]) {
+      doc.SetAttribute(lap, "ran-with", "yes");
+    }
+  }
+  if (company.startSeconds) {
+    doc.SetAttribute(runner, "start-seconds", std::to_string(*company.startSeconds));
+  }
+  for (const auto& [name, from, to] : company.ranWith) {
+    xmlNode* with = doc.AppendElement(runner, "ran-with");
+    doc.SetAttribute(with, "runner-name", name);
+    doc.SetAttribute(with, "from", Decimal(from));
+    doc.SetAttribute(with, "to", Decimal(to));
   }
   doc.SetAttribute(runner, "splits-seconds", splitsSeconds);
   doc.SetAttribute(runner, "laps-seconds", lapsSeconds);
@@ -233,11 +256,51 @@ AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
       }
     }
   }
+  FindCompany();
   for (size_t j = 0; j < legs_.size(); ++j) {
     legs_[j].averageMiss =
         figures[j] > 0 ? RoundHalfUp(static_cast<double>(lost[j]) / static_cast<double>(figures[j]))
                        : 0;
   }
+}
+
+void AnalysisDocumentParts::FindCompany() {
+  const int32_t legs = analyzer_.ControlCount + 1;
+  starts_.assign(static_cast<size_t>(std::max(analyzer_.Count(), 0)), std::nullopt);
+  std::vector<std::vector<std::optional<int64_t>>> clocks(starts_.size());
+  bool anyStart = false;
+  for (int32_t i = 1; i <= analyzer_.Count(); ++i) {
+    const auto record = analyzer_.Item(i);
+    if (!record || record->StartTime() <= 0) continue;
+    const auto start = static_cast<int64_t>(std::llround(record->StartTime() * 86400.0));
+    starts_[static_cast<size_t>(i - 1)] = start;
+    anyStart = true;
+    auto& clock = clocks[static_cast<size_t>(i - 1)];
+    for (int32_t j = 1; j <= legs; ++j) {
+      const auto split = SecondsOfTimeText(TextOf([&] {
+        return record->SplitTimeToString(j, kTimeFormat, kTimeCompact, kNoData, kSkip, kDisq);
+      }));
+      clock.push_back(split ? std::optional<int64_t>(start + *split) : std::nullopt);
+    }
+  }
+  // The legs of a forked relay leg differ between runners: one control's place is not one control.
+  const auto analysed = system_.ClassData(analyzer_.DataSetName());
+  if (!anyStart || (analysed && !analysed->ComparisonNote.empty())) return;
+  ranWith_ = RanWithSpans(clocks);
+}
+
+RunnerCompany AnalysisDocumentParts::CompanyOf(int32_t Index) const {
+  RunnerCompany company;
+  const auto at = static_cast<size_t>(Index - 1);
+  if (at < starts_.size()) company.startSeconds = starts_[at];
+  if (at >= ranWith_.size()) return company;
+  company.withAt.assign(static_cast<size_t>(analyzer_.ControlCount + 2), false);
+  for (const RanWithSpan& span : ranWith_[at]) {
+    const auto other = analyzer_.Item(span.Other + 1);
+    company.ranWith.emplace_back(other ? other->RunnerName() : std::string(), span.From, span.To);
+    for (int32_t c = span.From; c <= span.To; ++c) company.withAt[static_cast<size_t>(c)] = true;
+  }
+  return company;
 }
 
 XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnly) const {
@@ -262,6 +325,9 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
 
   doc.SetAttribute(root, "index-page", kIndexPageName);
   doc.SetAttribute(root, "longest-split-seconds", std::to_string(longestSplit_));
+  const bool ranWith = std::any_of(ranWith_.begin(), ranWith_.end(),
+                                   [](const auto& spans) { return !spans.empty(); });
+  if (ranWith) doc.SetAttribute(root, "ran-with", "yes");
   const auto analysed = System.ClassData(Analyzer.DataSetName());
   if (analysed && !analysed->ComparisonNote.empty()) {
     doc.SetAttribute(root, "comparison-note", analysed->ComparisonNote);
@@ -275,7 +341,7 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
   }
   for (int32_t i = std::max(First, 1); i <= std::min(Last, Analyzer.Count()); ++i) {
     const auto record = Analyzer.Item(i);
-    if (record) AddRunner(doc, Analyzer, *record);
+    if (record) AddRunner(doc, Analyzer, *record, CompanyOf(i));
   }
   // After the fixed elements: the code of every control whose course is known, for the headers.
   if (const auto& course = course_) {

@@ -18,8 +18,14 @@
 // (index, code) per control when the class's course is known, and then one leg element per leg
 // (index, average-miss: the seconds lost by the runners who lost some over every runner with a miss
 // figure, rounded) holding a best element (runner-name, lap-time) for every runner whose lap ranks
-// first on the leg. In a set of several classes (the page of a course that several classes run) a
-// runner's last attribute is class-name, the runner's class.
+// first on the leg. Where start times are known: a runner's start-seconds (the clock of the start
+// in whole seconds, after every other attribute but class-name), and after the laps one ran-with
+// element (runner-name, from, to: the first and last control, the finish counting as the last)
+// for every run of kRanWithControls controls or more that the runner passed within
+// kRanWithSeconds of another (RanWith.h); each lap of such a run carries ran-with="yes" after its
+// other attributes, and the root ran-with="yes" when any runner has one. In a set of several
+// classes (the page of a course that several classes run) a runner's last attribute is class-name,
+// the runner's class.
 #pragma once
 
 #include <vesk/clsVeskAnalyzer.h>
@@ -33,6 +39,7 @@
 
 #include "platform/Xml.h"
 #include "tools/exporthtml/PageTexts.h"
+#include "tools/exporthtml/RanWith.h"
 
 namespace vesk {
 
@@ -44,6 +51,8 @@ inline constexpr int32_t kMaxListedClasses = 60;
 // the like). XSLT 1.0 sums only numbers, and a page that parsed every time text to sum it spent a
 // fifth of its time there; the page's script reads the seconds too, never the text it shows.
 std::optional<int64_t> SecondsOfTimeText(std::string_view text);
+
+struct RunnerCompany;
 
 // The document of an executed analyzer in parts, for an export that transforms a large class
 // piece by piece: every part has the root, the classes, the controls and the legs, whose figures
@@ -74,12 +83,18 @@ class AnalysisDocumentParts {
     std::vector<Best> best;
   };
 
+  // The start clocks and whom each runner ran with, by the analyzer's runner index.
+  void FindCompany();
+  RunnerCompany CompanyOf(int32_t Index) const;
+
   const clsVeskSystem& system_;
   const clsVeskAnalyzer& analyzer_;
   std::shared_ptr<clsVeskCourseData> course_;  // the course of every runner, when there is one
   std::vector<Leg> legs_;
   std::optional<std::string> winnerResult_;
   int64_t longestSplit_ = 0;
+  std::vector<std::optional<int64_t>> starts_;
+  std::vector<std::vector<RanWithSpan>> ranWith_;
   std::string language_;
 };
 

@@ -164,17 +164,30 @@
   var select = make("select", { id: "reference" });
   label.appendChild(select);
   var clear = make("button", { type: "button", id: "clear-choice" }, T.clear);
+  // What the chart shows: the time behind the reference, the percent behind it on each leg, the
+  // position at each control, or, where the start times are known, the race by the clock.
+  var kindLabel = make("label", {}, T.chartKind);
+  var kindSelect = make("select", { id: "chart-kind" });
+  var kinds = { behind: T.timeBehind, percent: T.chartPercent, position: T.chartPosition };
+  var withStarts = splits.querySelector("tbody.runners > tr[data-start]") !== null;
+  if (withStarts) kinds.race = T.chartRace;
+  Object.keys(kinds).forEach(function (k) { kindSelect.appendChild(make("option", { value: k }, kinds[k])); });
+  kindLabel.appendChild(kindSelect);
+  var kind = "behind";
   tools.appendChild(label);
+  tools.appendChild(kindLabel);
   tools.appendChild(clear);
   var list = make("ul", { "class": "chosen-list" });
   var figure = make("figure", { "class": "chart", id: "behind" });
   var behindChart = make("svg", { role: "img", "aria-labelledby": "behind-caption" }, null, true);
   figure.appendChild(behindChart);
-  figure.appendChild(make("figcaption", { id: "behind-caption" }, T.timeBehind));
+  var caption = make("figcaption", { id: "behind-caption" }, T.timeBehind);
+  figure.appendChild(caption);
   compare.appendChild(tools);
   compare.appendChild(list);
   compare.appendChild(figure);
   select.addEventListener("change", function () { reference = select.value; draw(); writeAddress(); });
+  kindSelect.addEventListener("change", function () { kind = kindSelect.value; draw(); writeAddress(); });
   clear.addEventListener("click", function () { chosen = []; update(true); });
 
   function toggle(r) {
@@ -231,32 +244,105 @@
     drawLost();
   }
 
-  // Time behind the reference at every control, one line per chosen runner; more time behind is
-  // lower. A control without a time breaks the line.
+  // The legs across the chart are spaced by their length where the course data gives it, else by
+  // the reference's lap on each (a hard leg looks long), so that a line's slope reads as pace.
+  var legMetres = (compare.getAttribute("data-leg-metres") || "").split(" ").map(Number);
+  function legSpacing(ref) {
+    var weights = [];
+    for (var j = 1; j <= legs; j++) {
+      var w = legMetres.length === legs && legMetres[j - 1] > 0 ? legMetres[j - 1]
+            : ref[j] != null && ref[j - 1] != null ? ref[j] - ref[j - 1] : null;
+      weights.push(w != null && w > 0 ? w : null);
+    }
+    var known = weights.filter(function (w) { return w != null; });
+    var mean = known.length ? known.reduce(function (a, b) { return a + b; }, 0) / known.length : 1;
+    weights = weights.map(function (w) { return w == null ? mean : w; });
+    var total = weights.reduce(function (a, b) { return a + b; }, 0);
+    // Every leg keeps room for its label; the rest is shared by the weights.
+    var room = legs * 28, least = 12, free = room - least * legs;
+    var xs = [0];
+    weights.forEach(function (w) { xs.push(xs[xs.length - 1] + least + free * w / total); });
+    return xs;
+  }
+  function bestLaps() {
+    if (!bestLaps.cache) {
+      bestLaps.cache = [0];
+      for (var j = 1; j <= legs; j++) {
+        var best = null;
+        runners.forEach(function (r) { var p = laps(r)[j]; if (p != null && (best == null || p < best)) best = p; });
+        bestLaps.cache.push(best);
+      }
+    }
+    return bestLaps.cache;
+  }
+  function splitRank(r, j) {
+    var m = / \((\d+)\)/.exec(firstLine(r.row.cells[j]));
+    return m ? Number(m[1]) : null;
+  }
+  // One figure per control (index 0 the start) for runner r, as the chart's kind has it.
+  function seriesOf(r, ref) {
+    if (kind === "percent") {
+      var refLaps = reference === "ideal" ? bestLaps() : ref.map(function (s, j) {
+        return j > 0 && s != null && ref[j - 1] != null ? s - ref[j - 1] : null;
+      });
+      return laps(r).map(function (p, j) {
+        return j > 0 && p != null && refLaps[j] > 0 ? Math.round((p - refLaps[j]) / refLaps[j] * 1000) / 10 : null;
+      });
+    }
+    if (kind === "position") {
+      return r.split.map(function (s, j) { return j > 0 ? splitRank(r, j) : null; });
+    }
+    if (kind === "race") {
+      var start = Number(r.row.getAttribute("data-start"));
+      return r.split.map(function (s) { return r.row.hasAttribute("data-start") && s != null ? start + s : null; });
+    }
+    return r.split.map(function (s, j) { return s != null && ref[j] != null ? s - ref[j] : null; });
+  }
+  function tickText(v) {
+    if (kind === "percent") return (v > 0 ? "+" : "") + v + " %";
+    if (kind === "position") return String(v);
+    if (kind === "race") { var d = ((v % 86400) + 86400) % 86400; return Math.floor(d / 3600) + ":" + two(Math.floor(d / 60) % 60); }
+    return (v > 0 ? "+" : "") + clock(v);
+  }
+  function pointText(v) {
+    if (kind === "race") { var d = ((v % 86400) + 86400) % 86400; return Math.floor(d / 3600) + ":" + two(Math.floor(d / 60) % 60) + ":" + two(d % 60); }
+    return kind === "behind" ? (v > 0 ? "+" : "") + clock(v) : tickText(v);
+  }
+  var STEPS = {
+    behind: [10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200],
+    race: [60, 120, 300, 600, 900, 1800, 3600, 7200],
+    percent: [5, 10, 20, 25, 50, 100, 200, 500, 1000],
+    position: [1, 2, 5, 10, 20, 50, 100, 200, 500, 1000]
+  };
+
+  // The chosen runners' lines: more time behind, a later clock or a lower position is lower. A
+  // control without a figure breaks the line.
   function drawBehind() {
     behindChart.textContent = "";
+    caption.textContent = kinds[kind];
     if (!chosen.length) return;
     var ref = referenceSplits();
-    var series = chosen.map(function (r) {
-      return r.split.map(function (s, j) { return s != null && ref[j] != null ? s - ref[j] : null; });
-    });
-    var values = [0];
+    var series = chosen.map(function (r) { return seriesOf(r, ref); });
+    var values = kind === "behind" || kind === "percent" ? [0] : [];
     series.forEach(function (v) { v.forEach(function (x) { if (x != null) values.push(x); }); });
+    if (!values.length) values.push(kind === "position" ? 1 : 0);
     var low = Math.min.apply(null, values), high = Math.max.apply(null, values);
-    var step = [10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600].filter(function (s) {
-      return (high - low) / s <= 8;
-    })[0] || 7200;
-    low = Math.floor(low / step) * step;
+    var steps = STEPS[kind];
+    var step = steps.filter(function (s) { return (high - low) / s <= 8; })[0] || steps[steps.length - 1] * 2;
+    low = kind === "position" ? Math.max(1, Math.floor(low / step) * step) : Math.floor(low / step) * step;
     high = Math.max(low + step, Math.ceil(high / step) * step);
-    var left = 56, top = 12, plot = 220, width = left + legs * 28 + 20;
-    var x = function (j) { return left + j * 28; };
+    var xs = legSpacing(referenceSplits());
+    var left = 56, top = 12, plot = 220, width = left + xs[legs] + 20;
+    var x = function (j) { return left + xs[j]; };
     var y = function (v) { return top + (v - low) / (high - low) * plot; };
     behindChart.setAttribute("viewBox", "0 0 " + width + " " + (top + plot + 28));
     behindChart.setAttribute("width", width);
     behindChart.setAttribute("height", top + plot + 28);
+    behindChart.setAttribute("data-kind", kind);
     for (var v = low; v <= high; v += step) {
-      behindChart.appendChild(make("line", { x1: left, x2: x(legs), y1: y(v), y2: y(v), "class": v === 0 ? "axis" : "grid" }, null, true));
-      behindChart.appendChild(make("text", { x: left - 6, y: y(v) + 4, "class": "tick", "text-anchor": "end" }, (v > 0 ? "+" : "") + clock(v), true));
+      var zero = kind === "behind" || kind === "percent" ? v === 0 : false;
+      behindChart.appendChild(make("line", { x1: left, x2: x(legs), y1: y(v), y2: y(v), "class": zero ? "axis" : "grid" }, null, true));
+      behindChart.appendChild(make("text", { x: left - 6, y: y(v) + 4, "class": "tick", "text-anchor": "end" }, tickText(v), true));
     }
     for (var j = 0; j <= legs; j++) {
       behindChart.appendChild(make("text", { x: x(j), y: top + plot + 20, "class": "leg-label", "text-anchor": "middle" }, controlName(j), true));
@@ -265,17 +351,17 @@
       var r = chosen[i], path = "", pen = "M";
       points.forEach(function (v, j) {
         if (v == null) { pen = "M"; return; }
-        path += pen + x(j) + " " + y(v).toFixed(1) + " ";
+        path += pen + x(j).toFixed(1) + " " + y(v).toFixed(1) + " ";
         pen = "L";
       });
       var line = make("path", { d: path.trim(), "class": "runner", stroke: r.color, "data-r": r.id,
-                                "data-behind": points.map(function (v) { return v == null ? "-" : v; }).join(" ") }, null, true);
+                                "data-values": points.map(function (v) { return v == null ? "-" : v; }).join(" ") }, null, true);
       line.appendChild(make("title", {}, r.name, true));
       behindChart.appendChild(line);
       points.forEach(function (v, j) {
         if (v == null) return;
-        var dot = make("circle", { cx: x(j), cy: y(v).toFixed(1), r: 3, fill: r.color }, null, true);
-        dot.appendChild(make("title", {}, r.name + ", " + controlName(j) + ": " + (v > 0 ? "+" : "") + clock(v), true));
+        var dot = make("circle", { cx: x(j).toFixed(1), cy: y(v).toFixed(1), r: 3, fill: r.color }, null, true);
+        dot.appendChild(make("title", {}, r.name + ", " + controlName(j) + ": " + pointText(v), true));
         behindChart.appendChild(dot);
       });
     });
@@ -327,8 +413,30 @@
       writeAddress();
     });
   });
+  var fastest = make("aside", { id: "leg-fastest", "class": "leg-fastest", hidden: "" });
+  function showFastest(leg) {
+    fastest.textContent = "";
+    fastest.hidden = !leg;
+    if (!leg) return;
+    var ranked = runners.filter(function (r) { return laps(r)[leg] != null; }).sort(function (a, b) {
+      return laps(a)[leg] - laps(b)[leg] || a.index - b.index;
+    }).slice(0, 10);
+    fastest.appendChild(make("h3", {}, T.legFastest + leg + " (" + controlName(leg - 1) + "–" + controlName(leg) + ")"));
+    var list = make("ol", {});
+    ranked.forEach(function (r) {
+      var gap = laps(r)[leg] - laps(ranked[0])[leg];
+      var item = make("li", { "data-r": r.id });
+      // The name chooses the runner, as names do in the tables.
+      item.appendChild(make("button", { type: "button", "class": "pick", "data-r": r.id, title: T.choose + r.name }, r.name));
+      item.appendChild(doc.createTextNode(" " + clock(laps(r)[leg])));
+      if (gap > 0) item.appendChild(make("span", { "class": "gap" }, " +" + clock(gap)));
+      list.appendChild(item);
+    });
+    fastest.appendChild(list);
+  }
   function orderBy(leg) {
     orderedBy = leg;
+    showFastest(leg);
     var order = runners.slice();
     if (leg) {
       order.sort(function (a, b) {
@@ -357,6 +465,7 @@
   view.appendChild(showRanks);
   view.appendChild(showBehind);
   splits.parentNode.parentNode.insertBefore(view, splits.parentNode);
+  splits.parentNode.parentNode.insertBefore(fastest, splits.parentNode);
   var leaderShown = false;
   var rankChars = Number(getComputedStyle(splits).getPropertyValue("--rank-chars")) || 4;
   function showLeader(on) {
@@ -467,6 +576,7 @@
     if (reference !== "winner") {
       parts.push("ref=" + (reference === "ideal" ? "ideal" : encodeURIComponent(byId[reference].key)));
     }
+    if (kind !== "behind") parts.push("chart=" + kind);
     if (orderedBy) parts.push("order=" + orderedBy);
     if (leaderShown) parts.push("behind=1");
     history.replaceState(null, "", parts.length ? base + "#" + parts.join("&") : base);
@@ -485,6 +595,8 @@
     named.forEach(function (r) { if (r && chosen.indexOf(r) < 0) chosen.push(r); });
     var ref = params.ref ? decodeURIComponent(params.ref) : "winner";
     reference = ref === "ideal" || ref === "winner" ? ref : byKey[ref] ? byKey[ref].id : "winner";
+    kind = kinds[params.chart] ? params.chart : "behind";
+    kindSelect.value = kind;
     var leg = Number(params.order);
     leg = leg >= 1 && leg <= legs && leg % 1 === 0 ? leg : 0;
     if (leg !== orderedBy) orderBy(leg);

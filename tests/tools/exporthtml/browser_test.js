@@ -199,7 +199,7 @@ async function readChart(page) {
   return page.evaluate(() => ({
     lines: Array.from(document.querySelectorAll("#behind path.runner"), (p) => ({
       id: p.getAttribute("data-r"),
-      behind: p.getAttribute("data-behind").split(" ").map((v) => (v === "-" ? v : Number(v))),
+      behind: p.getAttribute("data-values").split(" ").map((v) => (v === "-" ? v : Number(v))),
     })),
     chosenResults: Array.from(document.querySelectorAll("#results tr.chosen"), (tr) => tr.id),
     chosenSplits: Array.from(document.querySelectorAll("#splits tr.chosen"), (tr) => tr.getAttribute("data-r")),
