@@ -30,7 +30,9 @@ function argument(name, fallback) {
 }
 
 const pagePath = path.resolve(argument("page"));
-const analysisPath = path.resolve(argument("analysis"));
+// A class page comes with its analysis document; a relay's page (--relay) stands alone.
+const relayMode = process.argv.includes("--relay");
+const analysisPath = relayMode ? "" : path.resolve(argument("analysis"));
 const artifacts = path.resolve(argument("artifacts", "."));
 const chromium = argument("chromium", "/usr/bin/chromium");
 const pageName = path.basename(pagePath, ".htm");
@@ -76,6 +78,11 @@ function readDocument(xml) {
       lapRank: [null].concat(laps.map((l) => l.getAttribute("lap-rank"))),
       lost: [0].concat(laps.map((l) => seconds(l.getAttribute("miss-time")) || 0)),
       skipped: [false].concat(laps.map((l) => l.getAttribute("lap-time") === ">")),
+      splitRank: [null].concat(laps.map((l) => (/^\d+$/.test(l.getAttribute("split-rank")) ? Number(l.getAttribute("split-rank")) : "-"))),
+      className: runner.getAttribute("class-name"),
+      start: runner.hasAttribute("start-seconds") ? Number(runner.getAttribute("start-seconds")) : null,
+      ranWith: Array.from(runner.getElementsByTagName("ran-with"), (w) => w.getAttribute("runner-name")),
+      withAt: laps.map((l) => l.getAttribute("ran-with") === "yes"),
     };
   });
   return {
@@ -212,6 +219,55 @@ async function readChart(page) {
   }));
 }
 
+// The chart's other kinds, each opened from an address and then switched to: the percent behind
+// the winner on each leg, the position at each control, and the race by the clock where the start
+// times are known. And who ran with whom, marked in the split table and named in the row.
+async function chartKinds(browser, doc, picks, keys) {
+  const page = await browser.newPage();
+  watch(page, "chart kinds");
+  await page.goto(pageUrl + "#" + picks.map((p) => p.id).join(",") + "&" + keys + "&chart=percent",
+                  { waitUntil: "load" });
+  const winner = doc.runners.find((r) => r.ranked.every(Boolean) && r.split.every((s) => s != null));
+  const winnerLaps = winner.split.map((s, j) => (j > 0 ? s - winner.split[j - 1] : null));
+  const percent = (r) => r.lap.map((p, j) => (j > 0 && p != null && winnerLaps[j] > 0
+    ? Math.round((p - winnerLaps[j]) / winnerLaps[j] * 1000) / 10 : "-"));
+  let chart = await readChart(page);
+  same(await page.$eval("#chart-kind", (s) => s.value), "percent", "the chart kind of an address");
+  same(chart.lines.map((l) => l.behind), picks.map((p) => percent(p.r)), "lines of percent behind the winner");
+  await page.select("#chart-kind", "position");
+  chart = await readChart(page);
+  same(chart.lines.map((l) => l.behind), picks.map((p) => p.r.splitRank.map((k, j) => (j > 0 ? k : "-"))),
+       "lines of the position at each control");
+  check(chart.hash.includes("chart=position"), "the address keeps the chart kind: " + chart.hash);
+  const starts = picks.every((p) => p.r.start != null);
+  same(await page.$$eval("#chart-kind option[value=race]", (o) => o.length), doc.runners.some((r) => r.start != null) ? 1 : 0,
+       "the race by the clock offered where start times are known");
+  if (starts) {
+    await page.select("#chart-kind", "race");
+    chart = await readChart(page);
+    same(chart.lines.map((l) => l.behind), picks.map((p) => p.r.split.map((s) => (s == null ? "-" : p.r.start + s))),
+         "lines of the race by the clock");
+  }
+  // The legs are spaced by the winner's laps: a longer lap, a wider step.
+  const xs = await page.$$eval("#behind path.runner", (paths) =>
+    paths[0].getAttribute("d").split(/[ML]/).filter(Boolean).map((p) => Number(p.trim().split(" ")[0])));
+  const laps = winnerLaps.slice(1);
+  const longest = laps.indexOf(Math.max(...laps)), shortest = laps.indexOf(Math.min(...laps));
+  if (xs.length === doc.legs + 1 && laps[longest] > laps[shortest]) {
+    check(xs[longest + 1] - xs[longest] > xs[shortest + 1] - xs[shortest],
+          "the longest lap's leg is not wider than the shortest's: " + xs.join(","));
+  }
+  const withs = await page.evaluate(() => Array.from(document.querySelectorAll("#splits tbody.runners tr"), (tr) => ({
+    names: Array.from(tr.querySelectorAll(".ran-with"), (s) => s.textContent),
+    marks: Array.from(tr.cells).slice(1).map((td) => td.querySelector("b.w") !== null),
+  })));
+  same(withs.map((w) => w.names.length), doc.runners.map((r) => r.ranWith.length), "runs with others named in the rows");
+  same(withs.map((w) => w.marks), doc.runners.map((r) => r.withAt), "controls passed with others marked");
+  withs.forEach((w, i) => w.names.forEach((text, k) => check(text.includes(doc.runners[i].ranWith[k]),
+    "a run with " + doc.runners[i].ranWith[k] + " reads " + text)));
+  await page.close();
+}
+
 async function withScript(browser, doc) {
   const page = await browser.newPage();
   watch(page, "script on");
@@ -292,6 +348,8 @@ async function withScript(browser, doc) {
   same(viewState.behind, "true", "the behind-the-leader switch of an address");
   await view.close();
 
+  await chartKinds(browser, doc, picks, keys);
+
   // A click on a leg header orders the runners by that leg's lap; a second gives the result order.
   const leg = Math.min(3, doc.legs);
   const rowNames = () => page.evaluate(() =>
@@ -303,8 +361,18 @@ async function withScript(browser, doc) {
   }).map((x) => x.r.name);
   await page.click("#splits thead th.leg[data-leg='" + leg + "'] button");
   same(await rowNames(), byLap, "rows ordered by the lap of leg " + leg);
+  // Ordered by a leg, the ten fastest on it are listed with their gaps.
+  const fastest = await page.evaluate(() => Array.from(document.querySelectorAll("#leg-fastest li"),
+    (li) => li.textContent));
+  const withLap = doc.runners.map((r, i) => ({ r, i })).filter((x) => x.r.lap[leg] != null)
+    .sort((a, b) => a.r.lap[leg] - b.r.lap[leg] || a.i - b.i).slice(0, 10);
+  same(fastest, withLap.map((x) => x.r.name + " " + clock(x.r.lap[leg]) +
+    (x.r.lap[leg] > withLap[0].r.lap[leg] ? " +" + clock(x.r.lap[leg] - withLap[0].r.lap[leg]) : "")),
+    "the ten fastest on leg " + leg);
   await page.click("#splits thead th.leg[data-leg='" + leg + "'] button");
   same(await rowNames(), doc.runners.map((r) => r.name), "rows back in result order");
+  same(await page.evaluate(() => document.getElementById("leg-fastest").hidden), true,
+       "the fastest list once the rows are back in result order");
 
   // The switch between split ranks and the time behind the leader at each control.
   const first = picks[0];
@@ -395,6 +463,13 @@ async function frontDoor(browser, doc) {
     await page.close();
     return;
   }
+  // A course's page ranks runners whose rows the index gives on their classes' pages: the index
+  // leads to the course's page itself.
+  if (doc.runners[wanted].className) {
+    same(await page.$$eval("a[href='./" + pageName + ".htm']", (a) => a.length), 1, "index: links to the course's page");
+    await page.close();
+    return;
+  }
   const name = doc.runners[wanted].name;
   await page.type("#find", name.slice(0, Math.min(name.length, 12)));
   const found = await page.evaluate(() =>
@@ -416,6 +491,56 @@ async function frontDoor(browser, doc) {
         a.getAttribute("href") === "./index.htm"));
     check(back, "the class page has no link back to the index");
   }
+  await page.close();
+}
+
+// A relay's page: every member linked to their row on the leg page, without script; with it,
+// teams chosen by their names draw their time behind the leading team, and the address keeps them;
+// on a phone nothing runs past the screen.
+async function relayPage(browser) {
+  const plain = await browser.newPage();
+  watch(plain, "relay without script");
+  await plain.setJavaScriptEnabled(false);
+  await plain.goto(pageUrl, { waitUntil: "load" });
+  const members = await plain.$$eval("table.teams td.member a", (links) =>
+    links.map((a) => ({ href: a.getAttribute("href"), name: a.textContent })));
+  check(members.length > 0, "no team members on the relay's page");
+  for (const m of members) {
+    const [file, anchor] = decodeURIComponent(m.href).split("#");
+    const leg = fs.readFileSync(path.join(path.dirname(pagePath), file), "utf8");
+    const at = leg.indexOf("<tr id=\"" + anchor + "\"");
+    check(at >= 0 && leg.slice(at, leg.indexOf("</tr>", at)).includes(m.name),
+          "the member link " + m.href + " does not lead to " + m.name);
+  }
+  const teams = await plain.$$eval("table.teams tbody tr", (rows) => rows.map((r) => r.id));
+  check(await plain.$eval("#chart", (f) => f.hidden), "the chart shows without script");
+  await plain.close();
+
+  const page = await browser.newPage();
+  watch(page, "relay with script");
+  await page.goto(pageUrl, { waitUntil: "load" });
+  const chosen = teams.slice(0, 2);
+  for (const id of chosen) await page.click("#" + id + " button.pick");
+  const state = () => page.evaluate(() => ({
+    lines: document.querySelectorAll("#chart path.team").length,
+    shown: !document.getElementById("chart").hidden,
+    marked: Array.from(document.querySelectorAll("table.teams tr.chosen"), (tr) => tr.id),
+    hash: location.hash,
+  }));
+  same(await state(), { lines: chosen.length, shown: true, marked: chosen, hash: "#" + chosen.join(",") },
+       "teams chosen by their names");
+  await page.screenshot({ path: path.join(artifacts, pageName + "-chosen.png"), fullPage: true });
+  const again = await browser.newPage();
+  watch(again, "relay address");
+  await again.goto(pageUrl + "#" + chosen.join(","), { waitUntil: "load" });
+  same(await again.evaluate(() => document.querySelectorAll("#chart path.team").length), chosen.length,
+       "teams of a shared address");
+  await again.close();
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+  await page.reload({ waitUntil: "load" });
+  const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+  check(wide <= 390, "the relay's page is " + wide + " px wide on a 390 px phone");
+  await page.screenshot({ path: path.join(artifacts, pageName + "-phone.png"), fullPage: true });
   await page.close();
 }
 
@@ -527,14 +652,18 @@ async function inPrint(browser, doc) {
            "--disable-extensions", "--hide-scrollbars", "--mute-audio"],
   });
   try {
-    const parser = await browser.newPage();
-    const doc = await parser.evaluate(readDocument, fs.readFileSync(analysisPath, "utf8"));
-    await parser.close();
-    await withoutScript(browser, doc);
-    await withScript(browser, doc);
-    await onPhone(browser);
-    await inPrint(browser, doc);
-    await frontDoor(browser, doc);
+    if (relayMode) {
+      await relayPage(browser);
+    } else {
+      const parser = await browser.newPage();
+      const doc = await parser.evaluate(readDocument, fs.readFileSync(analysisPath, "utf8"));
+      await parser.close();
+      await withoutScript(browser, doc);
+      await withScript(browser, doc);
+      await onPhone(browser);
+      await inPrint(browser, doc);
+      await frontDoor(browser, doc);
+    }
   } catch (e) {
     failures.push("the test stopped: " + (e && e.stack ? e.stack : e));
   } finally {
