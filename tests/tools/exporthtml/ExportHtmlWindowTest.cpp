@@ -198,11 +198,13 @@ TEST_F(ExportWindow, PagesThatCannotBeWrittenAreReportedOneByOne) {
   temp_.Write("file", "x");
   form_.txtExportFolder->setText(QString::fromStdString(temp_.Path("file")));
   form_.cmdExport->click();
-  ASSERT_EQ(dialogs_.messages.size(), 3u);
+  // The two classes, the course they share, then the end.
+  ASSERT_EQ(dialogs_.messages.size(), 4u);
   EXPECT_EQ(dialogs_.messages[0].icon, MessageIcon::Error);
   EXPECT_NE(dialogs_.messages[0].text.find("H21"), std::string::npos);
   EXPECT_NE(dialogs_.messages[1].text.find("D21"), std::string::npos);
-  EXPECT_EQ(dialogs_.messages[2].text, "Done !");
+  EXPECT_NE(dialogs_.messages[2].text.find("Course 1"), std::string::npos);
+  EXPECT_EQ(dialogs_.messages[3].text, "Done !");
   EXPECT_TRUE(form_.picMain->isHidden());
 }
 
@@ -216,7 +218,8 @@ TEST_F(ExportWindow, ExportShowsItsProgressThenWhatWasWrittenWithTheFolderAtHand
   dialogs_.progress = form_.lblProgress;
   form_.txtExportFolder->setText(QString::fromStdString(temp_.Path("file")));
   form_.cmdExport->click();
-  EXPECT_EQ(dialogs_.progressShown, (std::vector<std::string>{"Class 1 of 2", "Class 2 of 2", ""}));
+  EXPECT_EQ(dialogs_.progressShown,
+            (std::vector<std::string>{"Class 1 of 3", "Class 2 of 3", "Class 3 of 3", ""}));
   EXPECT_EQ(Text(form_.lblExportSummary), "0 pages written to " + temp_.Path("file"));
   EXPECT_TRUE(form_.cmdOpenFolder->isHidden());
 
@@ -226,8 +229,8 @@ TEST_F(ExportWindow, ExportShowsItsProgressThenWhatWasWrittenWithTheFolderAtHand
   form_.txtExportFolder->setText(QString::fromStdString(temp_.Path("out\\pages")));
   form_.cmdExport->click();
   ASSERT_EQ(dialogs_.messages.back().text, "Done !");
-  // The two classes' pages and the event's index.
-  EXPECT_EQ(Text(form_.lblExportSummary), "3 pages written to " + temp_.Path("out/pages"));
+  // The two classes' pages, the course's they share and the event's index.
+  EXPECT_EQ(Text(form_.lblExportSummary), "4 pages written to " + temp_.Path("out/pages"));
   EXPECT_FALSE(form_.lblExportSummary->isHidden());
   ASSERT_FALSE(form_.cmdOpenFolder->isHidden());
   form_.cmdOpenFolder->click();
