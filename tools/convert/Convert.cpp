@@ -3,12 +3,14 @@
 #include <vesk/VeskSystem.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "foundation/TextHelpers.h"
 #include "import/IofXml3Writer.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/CourseDataOption.h"
 #include "tools/common/LoadWarnings.h"
 #include "tools/common/RaceOption.h"
 
@@ -38,19 +40,23 @@ class ProgressLine : public clsVeskFileManagerEvents {
 
 std::string ConvertUsageText() {
   return std::string("Usage: ") + kProgram +
-         " [--race N] IN OUT\n"
+         " [--race N] [--courses FILE] IN OUT\n"
          "       " +
          kProgram +
-         " [--race N] --check IN\n"
+         " [--race N] [--courses FILE] --check IN\n"
          "Reads IN, a lap data file (.tvx), an IOF XML 3.0 or 2.0.3 result list, a result export\n"
          "of OE/OS (CSV) or a SportIdent HTML split list, and writes OUT: a lap data file when\n"
          "OUT ends in .tvx, an IOF XML 3.0 result list when it ends in .xml. Every repair made\n"
          "while reading a result file is listed on the error stream.\n"
          "\n"
-         "  --check    read IN, list every repair and a summary, and write nothing\n"
-         "  --race N   of a result file of several races, read race N (default: the first)\n"
-         "  --help     show this text\n"
-         "  --version  show the version\n"
+         "  --check         read IN, list every repair and a summary, and write nothing\n"
+         "  --race N        of a result file of several races, read race N (default: the\n"
+         "                  first)\n"
+         "  --courses FILE  give the classes without length and climb those of their course\n"
+         "                  in FILE, an IOF XML 3.0 CourseData file as course setting\n"
+         "                  programs export it\n"
+         "  --help          show this text\n"
+         "  --version       show the version\n"
          "\n"
          "Progress goes to the error stream; the exit status is 0 when OUT was written (with\n"
          "--check: when IN was read), 1 otherwise.\n";
@@ -59,6 +65,7 @@ std::string ConvertUsageText() {
 int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err) {
   std::vector<std::string> paths;
   int32_t race = 0;
+  std::string courseFile;
   bool check = false;
   std::string error;
   for (size_t i = 0; i < Arguments.size(); ++i) {
@@ -75,6 +82,16 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
       check = true;
     } else if (IsRaceOption(a)) {
       if (!ReadRaceOption(Arguments, i, race, error)) break;
+    } else if (a == "--courses" || a.starts_with("--courses=")) {
+      if (a == "--courses" && i + 1 < Arguments.size()) {
+        courseFile = Arguments[++i];
+      } else if (a != "--courses") {
+        courseFile = a.substr(a.find('=') + 1);
+      }
+      if (courseFile.empty()) {
+        error = "--courses needs a file";
+        break;
+      }
     } else if (a.size() > 1 && a[0] == '-') {
       error = "unknown option " + a;
       break;
@@ -99,6 +116,13 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
   }
   if (!error.empty()) return UsageError(Err, kProgram, error);
 
+  // Read before IN: a course data file that cannot be read costs no load, and nothing is written.
+  std::optional<IofCourseData> courses;
+  if (!courseFile.empty()) {
+    courses = ReadCourseDataOption(courseFile, race, kProgram, Err);
+    if (!courses) return kExitFailure;
+  }
+
   const auto system = clsVeskSystem::Create();
   system->MetaData()->CreateApplication = kProgram;
   const auto progress = std::make_shared<ProgressLine>(Err);
@@ -108,6 +132,7 @@ int RunConvert(const std::vector<std::string>& Arguments, std::ostream& Out, std
     return Failure(Err, kProgram, LoadErrorText(paths[0], system->ErrorComment()));
   }
   const size_t warnings = PrintLoadWarnings(*system->FileControl(), Err, kProgram, paths[0]);
+  if (courses) ApplyCourseData(*system, *courses, courseFile, kProgram, Err);
   if (check) {
     int64_t runners = 0;
     for (int32_t i = 1; i <= system->ClassCount(); ++i) runners += system->ClassData(i)->LapCount();

@@ -1,9 +1,10 @@
 // The converter between the files the system reads and writes:
-//   VeskConvert [--race N] IN OUT
+//   VeskConvert [--race N] [--courses FILE] IN OUT
 // reads IN (a lap data file, an IOF XML 3.0 or 2.0.3 result list, an OE/OS CSV export, a SportIdent
 // HTML split list) and writes OUT as a lap data file (OUT ends in .tvx) or an IOF XML 3.0 result
-// list (.xml), listing the repairs of the read on the error stream;
-//   VeskConvert [--race N] --check IN
+// list (.xml), listing the repairs of the read on the error stream; with --courses, the classes
+// without length or climb get those of their course in the course data file FILE first;
+//   VeskConvert [--race N] [--courses FILE] --check IN
 // reads IN, lists its repairs and prints a summary line, and writes nothing.
 #pragma once
 

@@ -89,8 +89,18 @@ std::optional<int64_t> SetSecondsAttribute(XmlBuilder& doc, xmlNode* element, co
   return seconds;
 }
 
+// Beyond a lap's fixed attributes: pace-seconds, the seconds per km of a lap of seconds over
+// metres, rounded as XPath rounds; none without metres.
+void SetPaceAttribute(XmlBuilder& doc, xmlNode* lap, int64_t seconds, int64_t metres) {
+  if (metres <= 0 || seconds < 0) return;
+  const double pace = static_cast<double>(seconds) * 1000.0 / static_cast<double>(metres);
+  doc.SetAttribute(lap, "pace-seconds",
+                   std::to_string(static_cast<int64_t>(std::floor(pace + 0.5))));
+}
+
+// legMetres: the metres of every leg, or none.
 void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer, const clsVeskAnalyzedRunnerData& r,
-               const RunnerCompany& company) {
+               const std::vector<int32_t>& legMetres, const RunnerCompany& company) {
   xmlNode* runner = doc.AppendElement(doc.Root(), "runner");
   const auto& other = r.OtherData();
   doc.SetAttribute(runner, "runner-name", r.RunnerName());
@@ -159,6 +169,12 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer, const clsVeskAn
       continue;
     }
     if (skipped > 0 && lapSeconds) doc.SetAttribute(lap, "span-legs", Decimal(skipped + 1));
+    // The pace over the legs the lap runs: the skipped ones too, whose time it holds.
+    if (lapSeconds && !legMetres.empty()) {
+      int64_t metres = 0;
+      for (int32_t k = j - skipped; k <= j; ++k) metres += legMetres[static_cast<size_t>(k - 1)];
+      SetPaceAttribute(doc, lap, *lapSeconds, metres);
+    }
     skipped = 0;
     if (static_cast<size_t>(j) < company.withAt.size() && company.withAt[static_cast<size_t>(j)]) {
       doc.SetAttribute(lap, "ran-with", "yes");
@@ -222,12 +238,14 @@ int64_t RoundHalfUp(double value) {
 }  // namespace
 
 AnalysisDocumentParts::AnalysisDocumentParts(const clsVeskSystem& System,
-                                             const clsVeskAnalyzer& Analyzer, std::string Language)
+                                             const clsVeskAnalyzer& Analyzer, std::string Language,
+                                             std::vector<int32_t> LegMetres)
     : system_(System),
       analyzer_(Analyzer),
       course_(CourseOf(System, Analyzer)),
       language_(std::move(Language)) {
   const int32_t legs = Analyzer.ControlCount + 1;
+  if (LegMetres.size() == static_cast<size_t>(std::max(legs, 0))) legMetres_ = std::move(LegMetres);
   legs_.resize(static_cast<size_t>(std::max(legs, 0)));
   std::vector<int64_t> lost(legs_.size(), 0);
   std::vector<int64_t> figures(legs_.size(), 0);
@@ -332,6 +350,11 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
   if (analysed && !analysed->ComparisonNote.empty()) {
     doc.SetAttribute(root, "comparison-note", analysed->ComparisonNote);
   }
+  if (!legMetres_.empty()) {
+    std::string metres;
+    for (const int32_t leg : legMetres_) metres += (metres.empty() ? "" : " ") + Decimal(leg);
+    doc.SetAttribute(root, "leg-metres", metres);
+  }
   for (int32_t i = 1; i <= System.ClassCount() && System.ClassCount() <= kMaxListedClasses; ++i) {
     const auto cls = System.ClassData(i);
     if (!cls) continue;
@@ -341,7 +364,7 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
   }
   for (int32_t i = std::max(First, 1); i <= std::min(Last, Analyzer.Count()); ++i) {
     const auto record = Analyzer.Item(i);
-    if (record) AddRunner(doc, Analyzer, *record, CompanyOf(i));
+    if (record) AddRunner(doc, Analyzer, *record, legMetres_, CompanyOf(i));
   }
   // After the fixed elements: the code of every control whose course is known, for the headers.
   if (const auto& course = course_) {
@@ -366,8 +389,8 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
 }
 
 XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer,
-                                std::string Language) {
-  const AnalysisDocumentParts parts(System, Analyzer, std::move(Language));
+                                std::string Language, std::vector<int32_t> LegMetres) {
+  const AnalysisDocumentParts parts(System, Analyzer, std::move(Language), std::move(LegMetres));
   return parts.Build(1, Analyzer.Count());
 }
 

@@ -18,7 +18,13 @@
 // (index, code) per control when the class's course is known, and then one leg element per leg
 // (index, average-miss: the seconds lost by the runners who lost some over every runner with a miss
 // figure, rounded) holding a best element (runner-name, lap-time) for every runner whose lap ranks
-// first on the leg. Where start times are known: a runner's start-seconds (the clock of the start
+// first on the leg.
+// Where the length of every leg of the set's course is known (a course data file gave them): the
+// root's leg-metres, the whole metres of every leg in order separated by blanks, and on each lap
+// with lap-seconds over legs longer than 0 m, behind the lap's other attributes, pace-seconds: its
+// seconds per km, rounded to whole seconds, over the metres of the legs the lap runs (with
+// span-legs, the skipped legs' too). Without every leg's length, neither is there.
+// Where start times are known: a runner's start-seconds (the clock of the start
 // in whole seconds, after every other attribute but class-name), and after the laps one ran-with
 // element (runner-name, from, to: the first and last control, the finish counting as the last)
 // for every run of kRanWithControls controls or more that the runner passed within
@@ -60,8 +66,11 @@ struct RunnerCompany;
 // Analyzer, which must not change while they are used.
 class AnalysisDocumentParts {
  public:
+  // LegMetres: the metres of every leg of the set's course, ControlCount + 1 of them; none (or a
+  // count that is not the set's) gives no lengths and no pace.
   AnalysisDocumentParts(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer,
-                        std::string Language = UserPageLanguage());
+                        std::string Language = UserPageLanguage(),
+                        std::vector<int32_t> LegMetres = {});
 
   // The document with the runners First..Last of the analyzer (none when Last < First). Texts are
   // set as attribute values; the serialiser escapes them. Throws std::bad_alloc only. A document
@@ -96,10 +105,12 @@ class AnalysisDocumentParts {
   std::vector<std::optional<int64_t>> starts_;
   std::vector<std::vector<RanWithSpan>> ranWith_;
   std::string language_;
+  std::vector<int32_t> legMetres_;  // empty, or the metres of every leg
 };
 
 // The whole document of Analyzer, which has been executed, for the event of System.
 XmlDocPtr BuildAnalysisDocument(const clsVeskSystem& System, const clsVeskAnalyzer& Analyzer,
-                                std::string Language = UserPageLanguage());
+                                std::string Language = UserPageLanguage(),
+                                std::vector<int32_t> LegMetres = {});
 
 }  // namespace vesk

@@ -50,6 +50,12 @@ std::string PageKey(const std::string& fileName) { return FoldKeyCase(fileName);
 
 }  // namespace
 
+const std::vector<int32_t>& LegLengthsOfCourse(const ExportOptions& Options, int32_t CourseIndex) {
+  static const std::vector<int32_t> kNone;
+  const auto found = Options.LegLengths.find(CourseIndex);
+  return found == Options.LegLengths.end() ? kNone : found->second;
+}
+
 std::string ExportFolderPath(const std::string& Folder) {
   std::string path = Folder;
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -169,7 +175,9 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, const 
       Analyzer.DataSetFileName = Set.FileName;
     }
     Analyzer.Execute();
-    parts = std::make_unique<AnalysisDocumentParts>(System, Analyzer, PageLanguageOf(Options));
+    parts = std::make_unique<AnalysisDocumentParts>(
+        System, Analyzer, PageLanguageOf(Options),
+        LegLengthsOfCourse(Options, cls ? cls->CourseNum : Set.CourseNum));
   } catch (const std::exception& e) {
     fail(ExportFailure::Kind::Analysis, std::string("the analysis failed: ") + e.what());
     return pending;

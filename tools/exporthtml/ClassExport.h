@@ -6,6 +6,7 @@
 #include <vesk/clsVeskSystem.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct ExportOptions {
   // The most bytes the pages of an export may take, as ExportSizeEstimate reckons them; an export
   // beyond it is refused before anything is written. 0: no bound.
   int64_t MaxOutputBytes = kDefaultMaxOutputBytes;
+  // The metres of every leg (ControlCount + 1 of them) of each course whose legs a course data
+  // file gave, by course index (a class's CourseNum); a page on another course shows no pace.
+  std::map<int32_t, std::vector<int32_t>> LegLengths;
 
   static constexpr int64_t kDefaultMaxOutputBytes = int64_t{2} << 30;  // 2 GiB
 };
@@ -52,6 +56,11 @@ class ExportObserver {
   // After a page was written to Path.
   virtual void PageWritten(const std::string& /*Path*/) {}
 };
+
+// The metres of the legs of course CourseIndex in Options.LegLengths; empty when it has none. The
+// page of a data set on one course hands them to its document: a class's page those of its
+// CourseNum, the page of a course those of its own.
+const std::vector<int32_t>& LegLengthsOfCourse(const ExportOptions& Options, int32_t CourseIndex);
 
 // The export folder as a path of this system: a "\" separates folders as "/" does, so that a
 // folder typed in either form is made and written into alike.

@@ -8,11 +8,13 @@
 #include <vesk/clsVeskSystem.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "foundation/TextHelpers.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/CourseDataOption.h"
 #include "tools/common/LoadWarnings.h"
 #include "tools/common/RaceOption.h"
 #include "tools/exporthtml/ClassExport.h"
@@ -63,8 +65,8 @@ class ProgressLines : public ExportObserver {
 
 std::string UsageText() {
   return std::string("Usage: ") + kProgram +
-         " [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE] FILE"
-         " [OUTDIR]\n"
+         " [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]"
+         " [--courses FILE] FILE [OUTDIR]\n"
          "Writes one page per class of FILE into OUTDIR. FILE is a lap data file (.tvx), an IOF\n"
          "XML 3.0 or 2.0.3 result list, a result export of OE/OS (CSV) or a SportIdent HTML\n"
          "split list. What had to be repaired in a result file is listed on the error stream.\n"
@@ -81,6 +83,10 @@ std::string UsageText() {
          "first)\n"
          "  --max-output SIZE  refuse an export whose pages would take more than SIZE bytes\n"
          "                     (a suffix K, M or G counts in 1024s; 0: no bound; default 2G)\n"
+         "  --courses FILE     the courses of an IOF XML 3.0 CourseData file, as course setting\n"
+         "                     programs export them: classes without length and climb get\n"
+         "                     their course's, and the analysis of a class whose course has\n"
+         "                     every leg's length in it gives each lap's pace (s/km)\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
@@ -133,6 +139,12 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
       }
     } else if (IsRaceOption(a)) {
       if (!ReadRaceOption(Arguments, i, Options.Race, Error)) return false;
+    } else if (is("--courses")) {
+      if (!value("--courses", "a file", Options.CourseFile)) return false;
+      if (Options.CourseFile.empty()) {
+        Error = "--courses needs a file";
+        return false;
+      }
     } else if (is("--max-output")) {
       std::string size;
       if (!value("--max-output", "a size", size)) return false;
@@ -192,6 +204,13 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     }
   }
 
+  // Read before the event: a course data file that cannot be read costs no load.
+  std::optional<IofCourseData> courses;
+  if (!Options.CourseFile.empty()) {
+    courses = ReadCourseDataOption(Options.CourseFile, Options.Race, kProgram, Err);
+    if (!courses) return kExitFailure;
+  }
+
   const auto system = clsVeskSystem::Create();
   system->MetaData()->CreateApplication = kProgram;
   system->FileControl()->SetImportRace(Options.Race);
@@ -216,6 +235,12 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     if (folder.empty() || folder == "." || folder == "..") folder = "export";
   }
   ExportOptions exportOptions;
+  if (courses) {
+    for (auto& [course, match] :
+         ApplyCourseData(*system, *courses, Options.CourseFile, kProgram, Err)) {
+      if (!match.LegMetres.empty()) exportOptions.LegLengths[course] = std::move(match.LegMetres);
+    }
+  }
   exportOptions.Language = Options.Language;
   exportOptions.StyleSheetPath = styleSheet;
   exportOptions.WriteXml = Options.WriteXml;

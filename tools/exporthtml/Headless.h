@@ -1,6 +1,6 @@
 // The export program without its window:
-//   VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE] FILE
-//                  [OUTDIR]
+//   VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]
+//                  [--courses FILE] FILE [OUTDIR]
 // exports every class of LAPFILE as the Export button does, with progress on the error stream.
 #pragma once
 
@@ -17,6 +17,7 @@ struct HeadlessOptions {
   std::string Language;         // the pages' language; empty: the user's
   int32_t Race = 0;             // the race of a result file of several races; 0: the first
   int64_t MaxOutputBytes = -1;  // the bound of the pages' size; -1: the export's default
+  std::string CourseFile;       // a course data file (IOF XML 3.0 CourseData); empty: none
   std::string LapFile;          // a lap data file or a result file
   std::string OutputFolder;  // empty: a folder named by the event's file name, in the current one
   bool ShowHelp = false;

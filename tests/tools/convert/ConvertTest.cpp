@@ -4,8 +4,10 @@
 #include <unistd.h>
 #include <vesk/VeskSystem.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tools/convert/Convert.h"
@@ -86,6 +88,65 @@ TEST_F(ConvertTest, FailuresSayWhy) {
   EXPECT_EQ(Run({notes, Out("n.tvx")}), 1);
   EXPECT_EQ(err_.str().rfind("VeskConvert: " + notes + ": Unknown format (Files read: ", 0), 0u)
       << err_.str();
+}
+
+// --courses fills in the length and climb a class lacks from its course in a course data file,
+// so that the file written carries them; a course data file that cannot be read writes nothing.
+TEST_F(ConvertTest, CoursesGiveTheClassesTheirLengthAndClimb) {
+  const std::string event = Out("event.tvx");
+  std::ofstream(event) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<tolvaro version="2.00" type="application/x-tolvaro2">
+<event name="E" date="2024/05/01"/>
+<classes>
+<class name="H21" controls="2" course="1">
+<runner name="Anna Alm" result="0:20:00"><leg index="1" laptime="0:05:00"/><leg index="2" laptime="0:06:00"/><leg index="3" laptime="0:09:00"/></runner>
+</class>
+</classes>
+<courses><course number="1" controls="2"><control index="1" unit-number="31"/><control index="2" unit-number="32"/></course></courses>
+</tolvaro>
+)";
+  const std::string courses = Out("courses.xml");
+  std::ofstream(courses) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<CourseData xmlns="http://www.orienteering.org/datastandard/3.0" iofVersion="3.0">
+  <Event><Name>E</Name></Event>
+  <RaceCourseData>
+    <Course>
+      <Name>Long</Name>
+      <Length>4650</Length>
+      <Climb>140</Climb>
+      <CourseControl type="Start"><Control>S</Control></CourseControl>
+      <CourseControl type="Control"><Control>31</Control></CourseControl>
+      <CourseControl type="Control"><Control>32</Control></CourseControl>
+      <CourseControl type="Finish"><Control>F</Control></CourseControl>
+    </Course>
+  </RaceCourseData>
+</CourseData>
+)";
+  ASSERT_EQ(Run({"--courses", courses, event, Out("e.xml")}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("VeskConvert: " + courses +
+                            ": 1 of 1 courses found, 0 with the length of every leg\n"),
+            std::string::npos)
+      << err_.str();
+  std::ifstream written(Out("e.xml"));
+  const std::string xml((std::istreambuf_iterator<char>(written)),
+                        std::istreambuf_iterator<char>());
+  EXPECT_NE(xml.find("<Length>4650</Length>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<Climb>140</Climb>"), std::string::npos) << xml;
+  ASSERT_EQ(Run({"--courses=" + courses, event, Out("e2.tvx")}), 0) << err_.str();
+  const auto read = clsVeskSystem::Create();
+  ASSERT_TRUE(read->FileControl()->LoadLapFile(Out("e2.tvx")));
+  EXPECT_EQ(read->ClassData("H21")->Length, 4650);
+  EXPECT_EQ(read->ClassData("H21")->Climb, 140);
+
+  std::ofstream(Out("broken.xml")) << "<?xml version=\"1.0\"?>\n<CourseData>\n<RaceCourseData>";
+  EXPECT_EQ(Run({"--courses", Out("broken.xml"), event, Out("no.xml")}), 1);
+  EXPECT_EQ(err_.str().rfind("VeskConvert: " + Out("broken.xml") + ": line 3", 0), 0u)
+      << err_.str();
+  const std::string refused = err_.str();
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 1) << refused;
+  EXPECT_FALSE(std::filesystem::exists(Out("no.xml")));
+  EXPECT_EQ(Run({event, Out("no.xml"), "--courses"}), 1);
+  EXPECT_NE(err_.str().find("--courses needs a file"), std::string::npos) << err_.str();
 }
 
 // The file doctor: every repair on the error stream, a summary on the output stream, nothing

@@ -76,7 +76,9 @@ TEST(RelayTeams, RanksTeamsAfterEveryLegUntilALegHasNoTime) {
     EXPECT_EQ(team.Status, e.status) << e.name;
     EXPECT_EQ(team.Position, e.position) << e.name;
     for (size_t l = 0; l < 3; ++l) {
-      if (team.Total[l]) EXPECT_EQ(team.Behind[l], e.behind[l]) << e.name << " leg " << l + 1;
+      if (team.Total[l]) {
+        EXPECT_EQ(team.Behind[l], e.behind[l]) << e.name << " leg " << l + 1;
+      }
     }
   }
   // Each member keeps the row of their leg page and their place on the leg.

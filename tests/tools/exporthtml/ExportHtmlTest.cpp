@@ -1143,6 +1143,13 @@ TEST(Headless, ParsesItsCommandLine) {
   EXPECT_FALSE(ParseCommandLine({"--lang", "xx", "e.xml"}, options, error));
   EXPECT_NE(error.find("--lang needs one of en, ja, de"), std::string::npos) << error;
   EXPECT_FALSE(ParseCommandLine({"e.xml", "--lang"}, options, error));
+  // A course data file.
+  ASSERT_TRUE(ParseCommandLine({"--courses", "c.xml", "e.xml"}, options, error)) << error;
+  EXPECT_EQ(options.CourseFile, "c.xml");
+  ASSERT_TRUE(ParseCommandLine({"--courses=c.xml", "e.xml"}, options, error)) << error;
+  EXPECT_EQ(options.CourseFile, "c.xml");
+  EXPECT_FALSE(ParseCommandLine({"e.xml", "--courses"}, options, error));
+  EXPECT_FALSE(ParseCommandLine({"--courses=", "e.xml"}, options, error));
 }
 
 struct ProgramRun {
@@ -1347,6 +1354,93 @@ TEST(Headless, ListsEveryFailedPageAndExitsOne) {
   EXPECT_TRUE(IsFile(temp.Path("out/d21.htm")));
 }
 
+// The course of the Spring Cup as a course setting program exports it, every leg's length given.
+constexpr const char* kSpringCupCourses = R"(<?xml version="1.0" encoding="UTF-8"?>
+<CourseData xmlns="http://www.orienteering.org/datastandard/3.0" iofVersion="3.0">
+  <Event><Name>Spring Cup</Name></Event>
+  <RaceCourseData>
+    <Course>
+      <Name>A</Name>
+      <Length>4150</Length>
+      <Climb>85</Climb>
+      <CourseControl type="Start"><Control>S1</Control></CourseControl>
+      <CourseControl type="Control"><Control>31</Control><LegLength>1000</LegLength></CourseControl>
+      <CourseControl type="Control"><Control>32</Control><LegLength>1500</LegLength></CourseControl>
+      <CourseControl type="Control"><Control>33</Control><LegLength>1400</LegLength></CourseControl>
+      <CourseControl type="Finish"><Control>F1</Control><LegLength>250</LegLength></CourseControl>
+    </Course>
+  </RaceCourseData>
+</CourseData>
+)";
+
+// The pace-seconds of every lap of each runner of a document, "-" where a lap has none.
+std::vector<std::string> PacesOf(const XmlNode& root) {
+  std::vector<std::string> paces;
+  for (const XmlNode& runner : Elements(root, "runner")) {
+    std::string row;
+    for (const XmlNode& lap : Elements(runner, "lap")) {
+      std::string pace;
+      if (!lap.Attribute("pace-seconds", pace)) pace = "-";
+      row += (row.empty() ? "" : " ") + pace;
+    }
+    paces.push_back(row);
+  }
+  return paces;
+}
+
+// --courses gives the legs of the classes' course their lengths: the analysis document carries
+// them and each lap's pace, and a class without climb gets its course's. A file that cannot be
+// read is refused before anything is written.
+TEST(Headless, CoursesGiveTheLegsTheirLengthsAndTheLapsTheirPace) {
+  TempFolder temp;
+  const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
+  const std::string courses = temp.Write("courses.xml", kSpringCupCourses);
+  const ProgramRun run = RunProgram({"--xml", "--courses", courses, lapFile, temp.Path("out")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "VeskExportHtml: " + courses +
+                         ": 1 of 1 courses found, 1 with the length of every leg\n"
+                         "class 1/3: H21\nclass 2/3: D21\nclass 3/3: Course 1 (H21, D21)\n");
+  const XmlParseResult h21 = ParseXmlFile(temp.Path("out/h21.xml"));
+  ASSERT_TRUE(h21) << h21.error;
+  EXPECT_EQ(Attribute(h21.Root(), "leg-metres"), "1000 1500 1400 250");
+  EXPECT_EQ(Attribute(h21.Root(), "climb"), "120");
+  // Seconds per km, rounded; Carl's third lap runs over the second leg he skipped too (780 s over
+  // 2900 m); a lap that is no time has none.
+  EXPECT_EQ(PacesOf(h21.Root()), (std::vector<std::string>{"300 240 300 480", "330 320 300 480",
+                                                           "310 - 269 520", "360 - - -"}));
+  const XmlParseResult d21 = ParseXmlFile(temp.Path("out/d21.xml"));
+  ASSERT_TRUE(d21) << d21.error;
+  EXPECT_EQ(Attribute(d21.Root(), "length"), "4100");
+  EXPECT_EQ(Attribute(d21.Root(), "climb"), "85");
+  // The course's page has the lengths of its legs too.
+  const XmlParseResult course = ParseXmlFile(temp.Path("out/course-1.xml"));
+  ASSERT_TRUE(course) << course.error;
+  EXPECT_EQ(Attribute(course.Root(), "leg-metres"), "1000 1500 1400 250");
+
+  // Without the file the document has neither.
+  ASSERT_EQ(RunProgram({"--xml", lapFile, temp.Path("plain")}).status, 0);
+  const std::string plain = ReadText(temp.Path("plain/h21.xml"));
+  EXPECT_EQ(plain.find("leg-metres"), std::string::npos);
+  EXPECT_EQ(plain.find("pace-seconds"), std::string::npos);
+
+  const std::string broken =
+      temp.Write("broken.xml",
+                 "<?xml version=\"1.0\"?>\n<CourseData>\n<RaceCourseData>\n"
+                 "<Course><Length>4.2 km</Length></Course>\n</RaceCourseData>\n"
+                 "</CourseData>\n");
+  const ProgramRun refused = RunProgram({"--courses", broken, lapFile, temp.Path("o1")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "VeskExportHtml: " + broken + ": line 4: <Length> \"4.2 km\" is no length in metres\n");
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("o1")));
+  const ProgramRun missing =
+      RunProgram({"--courses", temp.Path("none.xml"), lapFile, temp.Path("o2")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(Lines(missing.err), 1u) << missing.err;
+  EXPECT_NE(missing.err.find(temp.Path("none.xml")), std::string::npos) << missing.err;
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("o2")));
+}
+
 TEST(Headless, FindsTheStyleSheetBesideTheProgramElseInTheInstalledDataFolder) {
   TempFolder temp;
   const std::string lapFile = temp.Write("cup.tvx", testing::kSpringCup);
@@ -1385,9 +1479,7 @@ TEST(Headless, HelpAndVersion) {
   const ProgramRun help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race "
-                          "N] [--max-output "
-                          "SIZE] FILE "
-                          "[OUTDIR]"),
+                          "N] [--max-output SIZE] [--courses FILE] FILE [OUTDIR]"),
             std::string::npos);
   const ProgramRun version = RunProgram({"--version"});
   EXPECT_EQ(version.status, 0);
