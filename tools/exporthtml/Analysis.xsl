@@ -80,6 +80,8 @@
   <xsl:variable name="t-missing"><xsl:call-template name="text"><xsl:with-param name="k" select="'missing'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-ran-with"><xsl:call-template name="text"><xsl:with-param name="k" select="'ran-with'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-ran-with-controls"><xsl:call-template name="text"><xsl:with-param name="k" select="'ran-with-controls'"/></xsl:call-template></xsl:variable>
+  <xsl:variable name="t-km"><xsl:call-template name="text"><xsl:with-param name="k" select="'km'"/></xsl:call-template></xsl:variable>
+  <xsl:variable name="t-per-km"><xsl:call-template name="text"><xsl:with-param name="k" select="'per-km'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-finish"><xsl:call-template name="text"><xsl:with-param name="k" select="'finish'"/></xsl:call-template></xsl:variable>
 
   <!-- An entry's text in the page's language; in English where it has none. -->
@@ -292,7 +294,8 @@
             <div class="scroll tall">
               <!-- The widest time and rank of a cell, in characters, for the columns' width. -->
               <xsl:variable name="longest" select="number(@longest-split-seconds)"/>
-              <table id="splits" class="splits" role="table"
+              <table id="splits" role="table"
+                     class="splits{substring(' with-pace', 1, 10 * boolean(string(@leg-metres)))}"
                      style="--time-chars: {4 + ($longest &gt;= 600) + 2 * ($longest &gt;= 3600) + ($longest &gt;= 36000)}; --rank-chars: {string-length(@runners) + 2}">
                 <thead>
                   <xsl:call-template name="print-title">
@@ -596,6 +599,12 @@
         <xsl:if test="key('control', string($leg))">
           <span class="code"><xsl:value-of select="key('control', string($leg))/@code"/></span>
         </xsl:if>
+        <xsl:if test="key('leg', string($leg))/@metres">
+          <span class="metres">
+            <xsl:value-of select="format-number(key('leg', string($leg))/@metres div 1000, '0.00')"/>
+            <xsl:value-of select="$t-km"/>
+          </span>
+        </xsl:if>
       </th>
       <xsl:call-template name="leg-headers">
         <xsl:with-param name="leg" select="$leg + 1"/>
@@ -701,24 +710,28 @@
               <u><xsl:value-of select="$lost"/></u>
             </xsl:otherwise>
           </xsl:choose>
+          <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
           <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
         </td>
       </xsl:when>
       <xsl:when test="$rank = '1'">
         <td class="best">
           <xsl:call-template name="cell-times"><xsl:with-param name="top" select="true()"/></xsl:call-template>
+          <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
           <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
         </td>
       </xsl:when>
       <xsl:when test="$rank = '2' or $rank = '3'">
         <td class="top">
           <xsl:call-template name="cell-times"><xsl:with-param name="top" select="true()"/></xsl:call-template>
+          <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
           <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
         </td>
       </xsl:when>
       <xsl:otherwise>
         <td>
           <xsl:call-template name="cell-times"/>
+          <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
           <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
         </td>
       </xsl:otherwise>

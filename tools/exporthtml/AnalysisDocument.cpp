@@ -379,6 +379,7 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
     xmlNode* leg = doc.AppendElement(root, "leg");
     doc.SetAttribute(leg, "index", Decimal(static_cast<int32_t>(j + 1)));
     doc.SetAttribute(leg, "average-miss", std::to_string(legs_[j].averageMiss));
+    if (j < legMetres_.size()) doc.SetAttribute(leg, "metres", Decimal(legMetres_[j]));
     for (const Best& best : legs_[j].best) {
       xmlNode* element = doc.AppendElement(leg, "best");
       doc.SetAttribute(element, "runner-name", best.runnerName);

@@ -23,7 +23,8 @@
 // root's leg-metres, the whole metres of every leg in order separated by blanks, and on each lap
 // with lap-seconds over legs longer than 0 m, behind the lap's other attributes, pace-seconds: its
 // seconds per km, rounded to whole seconds, over the metres of the legs the lap runs (with
-// span-legs, the skipped legs' too). Without every leg's length, neither is there.
+// span-legs, the skipped legs' too); and on each leg element, after average-miss, its metres.
+// Without every leg's length, none of them is there.
 // Where start times are known: a runner's start-seconds (the clock of the start
 // in whole seconds, after every other attribute but class-name), and after the laps one ran-with
 // element (runner-name, from, to: the first and last control, the finish counting as the last)
