@@ -154,10 +154,11 @@ BENCHMARK(BM_HeadlessExport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTi
 // Loads and exports the event of the folder as the program does. Counters: wall and processor
 // seconds of each step, the peak memory of loading and of the whole run in MiB and as a multiple
 // of the lap data file.
-void LoadAndExport(benchmark::State& state, const BenchFolder& folder) {
+void LoadAndExport(benchmark::State& state, const BenchFolder& folder, bool coursePages = true) {
   const double fileBytes = static_cast<double>(std::filesystem::file_size(folder.LapFile()));
   vesk::ExportOptions options;
   options.StyleSheetPath = VESK_ANALYSIS_XSL;
+  options.CoursePages = coursePages;
   double loadWall = 0, loadCpu = 0, exportWall = 0, exportCpu = 0, loadPeak = 0, peak = 0;
   for (auto _ : state) {
     ResetPeakMemory();
@@ -197,6 +198,17 @@ void BM_ExportAllClasses(benchmark::State& state) {
   LoadAndExport(state, folder);
 }
 BENCHMARK(BM_ExportAllClasses)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same without the pages of the courses that classes share (in this event every course has
+// two classes, so those pages double the rows): the pages an export made before there were any.
+void BM_ExportAllClassesClassPagesOnly(benchmark::State& state) {
+  const BenchFolder folder("vesk-exporthtml-bench-pool", kRunnersPerClass);
+  LoadAndExport(state, folder, false);
+}
+BENCHMARK(BM_ExportAllClassesClassPagesOnly)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 void BM_LargeEvent(benchmark::State& state) {
   const BenchFolder folder("vesk-exporthtml-bench-large", kLargeRunnersPerClass);

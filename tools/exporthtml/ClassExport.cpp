@@ -432,8 +432,10 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   std::map<int32_t, std::string> coursePages;  // course number -> its page's file name
   std::vector<PageDataSet> sets;
   for (int32_t i = 1; i <= System.ClassCount(); ++i) sets.push_back(PageDataSet{i, i, 0, {}, {}});
-  for (PageDataSet& course : SharedCourseDataSets(System, PageLanguageOf(Options))) {
-    sets.push_back(std::move(course));
+  if (Options.CoursePages) {
+    for (PageDataSet& course : SharedCourseDataSets(System, PageLanguageOf(Options))) {
+      sets.push_back(std::move(course));
+    }
   }
   const auto count = static_cast<int32_t>(sets.size());
 

@@ -27,6 +27,9 @@ struct ExportOptions {
   // The metres of every leg (ControlCount + 1 of them) of each course whose legs a course data
   // file gave, by course index (a class's CourseNum); a page on another course shows no pace.
   std::map<int32_t, std::vector<int32_t>> LegLengths;
+  // Beside the classes' pages, a page for every course that several classes run, ranking their
+  // runners together. It costs as much again as the pages of those classes.
+  bool CoursePages = true;
 
   static constexpr int64_t kDefaultMaxOutputBytes = int64_t{2} << 30;  // 2 GiB
 };
