@@ -83,6 +83,7 @@ function readDocument(xml) {
       start: runner.hasAttribute("start-seconds") ? Number(runner.getAttribute("start-seconds")) : null,
       ranWith: Array.from(runner.getElementsByTagName("ran-with"), (w) => w.getAttribute("runner-name")),
       withAt: laps.map((l) => l.getAttribute("ran-with") === "yes"),
+      paces: laps.filter((l) => l.hasAttribute("pace-seconds")).length,
     };
   });
   return {
@@ -91,6 +92,7 @@ function readDocument(xml) {
     language: root.getAttribute("language"),
     classes: root.getElementsByTagName("class").length,
     legs: Number(root.getAttribute("controls")) + 1,
+    legMetres: root.hasAttribute("leg-metres") ? root.getAttribute("leg-metres").split(" ").map(Number) : null,
     runners,
   };
 }
@@ -163,6 +165,14 @@ async function withoutScript(browser, doc) {
   });
   same(spans, [], "laps after a skipped control marked as large misses");
   same(seen.legHeads, doc.legs, "leg headers");
+  // With the legs' lengths, every head says its length and every lap with a pace shows it.
+  const lengths = await page.evaluate(() => ({
+    heads: Array.from(document.querySelectorAll("#splits thead th.leg .metres"), (m) => m.textContent),
+    paces: document.querySelectorAll("#splits tbody.runners td > small").length,
+  }));
+  same(lengths.heads, doc.legMetres ? doc.legMetres.map((m) => (m / 1000).toFixed(2) + " km") : [],
+       "the legs' lengths in their heads");
+  same(lengths.paces, doc.runners.reduce((n, r) => n + r.paces, 0), "paces per km in the split cells");
   same(seen.bars, doc.legs, "bars of the time-lost chart");
   check(seen.headAbove, "names scrolling under a table's head are painted over it");
   same(seen.untitled, 0, "leg winners' names without their whole name as a title");
@@ -248,14 +258,15 @@ async function chartKinds(browser, doc, picks, keys) {
     same(chart.lines.map((l) => l.behind), picks.map((p) => p.r.split.map((s) => (s == null ? "-" : p.r.start + s))),
          "lines of the race by the clock");
   }
-  // The legs are spaced by the winner's laps: a longer lap, a wider step.
+  // The legs are spaced by their lengths where the course data gives them, else by the winner's
+  // laps: a longer leg, a wider step.
   const xs = await page.$$eval("#behind path.runner", (paths) =>
     paths[0].getAttribute("d").split(/[ML]/).filter(Boolean).map((p) => Number(p.trim().split(" ")[0])));
-  const laps = winnerLaps.slice(1);
+  const laps = doc.legMetres || winnerLaps.slice(1);
   const longest = laps.indexOf(Math.max(...laps)), shortest = laps.indexOf(Math.min(...laps));
   if (xs.length === doc.legs + 1 && laps[longest] > laps[shortest]) {
     check(xs[longest + 1] - xs[longest] > xs[shortest + 1] - xs[shortest],
-          "the longest lap's leg is not wider than the shortest's: " + xs.join(","));
+          "the longest leg is not wider than the shortest: " + xs.join(","));
   }
   const withs = await page.evaluate(() => Array.from(document.querySelectorAll("#splits tbody.runners tr"), (tr) => ({
     names: Array.from(tr.querySelectorAll(".ran-with"), (s) => s.textContent),
