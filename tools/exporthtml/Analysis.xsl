@@ -57,6 +57,10 @@
   <xsl:param name="part" select="'page'"/>
   <xsl:param name="first" select="1"/>
   <xsl:param name="winner-result" select="string($data/runner[contains(@result, ':')][1]/@result)"/>
+  <!-- While a race runs the page reloads itself every refresh seconds (0: never), keeping its
+       address and with it the reader's view, and says when its data was read (updated). -->
+  <xsl:param name="refresh" select="0"/>
+  <xsl:param name="updated" select="''"/>
   <!-- The document's language when the table knows it, else English. -->
   <xsl:variable name="lang">
     <xsl:choose>
@@ -115,6 +119,9 @@
 
   <xsl:template match="each-analyzed-data">
     <html lang="{$lang}">
+      <xsl:if test="number($refresh) &gt; 0">
+        <xsl:attribute name="data-refresh"><xsl:value-of select="$refresh"/></xsl:attribute>
+      </xsl:if>
       <head>
         <meta http-equiv="Content-Type" content="text/html; charset=UTF-8"/>
         <meta name="viewport" content="width=device-width, initial-scale=1"/>
@@ -126,6 +133,9 @@
             <xsl:value-of select="@event-name"/>
           </xsl:if>
         </title>
+        <xsl:if test="number($refresh) &gt; 0">
+          <noscript><meta http-equiv="refresh" content="{$refresh}"/></noscript>
+        </xsl:if>
         <style>
           <!-- page.css, joined by the build. -->
           <?join page.css?>
@@ -143,6 +153,12 @@
             </xsl:if>
           </p>
           <h1><xsl:value-of select="@data-set-name"/></h1>
+          <xsl:if test="string($updated)">
+            <p class="live" role="status">
+              <xsl:call-template name="text"><xsl:with-param name="k" select="'live-updated'"/></xsl:call-template>
+              <xsl:value-of select="$updated"/>
+            </p>
+          </xsl:if>
           <p class="facts">
             <xsl:if test="number(@length) &gt; 0">
               <span>

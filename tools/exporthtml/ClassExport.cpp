@@ -23,10 +23,12 @@
 #include "platform/AtomicFile.h"
 #include "platform/Xml.h"
 #include "platform/Xslt.h"
+#include "text/TextHash.h"
 #include "tools/common/WorkerPool.h"
 #include "tools/exporthtml/AnalysisDocument.h"
 #include "tools/exporthtml/EventIndex.h"
 #include "tools/exporthtml/FolderRoutines.h"
+#include "tools/exporthtml/PagePrints.h"
 #include "tools/exporthtml/PageTexts.h"
 #include "tools/exporthtml/RelayPage.h"
 
@@ -78,6 +80,8 @@ using Slots = std::counting_semaphore<1024>;
 struct PendingClass {
   int32_t Index = 0;
   int32_t CourseNum = 0;  // the course of a course's page; 0 for a class's
+  std::string MemoryKey;  // where the export's memory keeps the page, and the print of its data
+  uint64_t Print = 0;
   std::string Name;
   std::string FileName;  // the page's name without folder and extension
   std::vector<ExportFailure> Failures;
@@ -252,9 +256,15 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, const 
                        return style->TransformToPieces(document, parameters);
                      }));
   }
-  pending.Frame = SubmitInSlot(Pool, slots, parts->Build(1, 0), [style](const xmlDoc* document) {
-    return style->Transform(document);
-  });
+  XsltParameters frame;
+  if (Options.Live.RefreshSeconds > 0) {
+    frame = {{"refresh", std::to_string(Options.Live.RefreshSeconds)},
+             {"updated", Options.Live.UpdatedAt}};
+  }
+  pending.Frame = SubmitInSlot(Pool, slots, parts->Build(1, 0),
+                               [style, frame = std::move(frame)](const xmlDoc* document) {
+                                 return style->Transform(document, frame);
+                               });
   return pending;
 }
 
@@ -333,11 +343,13 @@ PageInPieces CollectPage(PendingClass& pending) {
 
 // The page of every relay's teams whose legs all got their pages, named by the relay; a relay whose
 // page name a class has taken fails as that class would.
-template <class Fail>
+template <class Fail, class Kept>
 void WriteRelayPages(const clsVeskSystem& System, const std::string& Folder,
                      const ExportOptions& Options, const std::map<int32_t, IndexedPage>& Pages,
                      std::unordered_map<std::string, std::string>& PageOwners, ExtraPages& Extra,
-                     ExportObserver* Observer, const Fail& fail) {
+                     ExportObserver* Observer, const Fail& fail,
+                     const std::vector<uint64_t>& ClassPrints, ExportMemory* Memory,
+                     const Kept& kept) {
   for (const auto& [relay, legClasses] : GroupClasses(System).relays) {
     RelayPageData data;
     data.RelayName = relay;
@@ -352,6 +364,16 @@ void WriteRelayPages(const clsVeskSystem& System, const std::string& Folder,
     }
     if (data.Legs.size() != legClasses.size()) continue;
     const std::string fileName = RelayPageName(relay);
+    const std::string key = "relay:" + relay;
+    uint64_t print = 0;
+    for (const int32_t index : legClasses) {
+      print = CombinedPrint(print, ClassPrints[static_cast<size_t>(index)]);
+    }
+    if (const ExportMemory::Page* page = kept(key, print)) {
+      PageOwners.try_emplace(PageKey(fileName), relay);
+      Extra.Relays.emplace(relay, page->FileName);
+      continue;
+    }
     const std::string path = ExportFilePath(Folder, fileName, ".htm");
     const auto [owner, isNew] = PageOwners.try_emplace(PageKey(fileName), relay);
     if (fileName.empty() || !isNew) {
@@ -366,6 +388,10 @@ void WriteRelayPages(const clsVeskSystem& System, const std::string& Folder,
       continue;
     }
     Extra.Relays.emplace(relay, fileName + ".htm");
+    if (Memory != nullptr) {
+      Memory->Pages[key] = ExportMemory::Page{print, fileName + ".htm", {}};
+      ++Memory->Made;
+    }
     if (Observer != nullptr) Observer->PageWritten(path);
   }
 }
@@ -416,8 +442,8 @@ std::optional<ExportFailure> OutputBoundFailure(const clsVeskSystem& System,
 }
 
 std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::string& Folder,
-                                            const ExportOptions& Options,
-                                            ExportObserver* Observer) {
+                                            const ExportOptions& Options, ExportObserver* Observer,
+                                            ExportMemory* Memory) {
   const std::string folder = ExportFolderPath(Folder);
   std::vector<ExportFailure> failures;
   if (auto tooLarge = OutputBoundFailure(System, Options)) {
@@ -439,6 +465,45 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   }
   const auto count = static_cast<int32_t>(sets.size());
 
+  // The prints of the classes' data, and what the memory of the last export says of them.
+  std::vector<uint64_t> classPrints(static_cast<size_t>(System.ClassCount()) + 1, 0);
+  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+    if (const auto cls = System.ClassData(i))
+      classPrints[static_cast<size_t>(i)] = ClassPrint(*cls);
+  }
+  if (Memory != nullptr) {
+    const uint64_t settings = SettingsPrint(System, Options);
+    if (settings != Memory->Settings) *Memory = ExportMemory{settings, {}, 0, 0};
+    Memory->Made = 0;
+  }
+  const auto keyOf = [&](const PageDataSet& set) {
+    if (set.ClassIndex == 0) return "course:" + std::to_string(set.CourseNum);
+    const auto cls = System.ClassData(set.ClassIndex);
+    return "class:" + (cls ? cls->ClassName() : std::string());
+  };
+  const auto printOf = [&](const PageDataSet& set) {
+    if (set.ClassIndex > 0) return classPrints[static_cast<size_t>(set.ClassIndex)];
+    uint64_t print = 0;
+    for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+      const auto cls = System.ClassData(i);
+      if (cls && cls->CourseNum == set.CourseNum) {
+        print = CombinedPrint(print, classPrints[static_cast<size_t>(i)]);
+      }
+    }
+    return print;
+  };
+  // A page the memory holds with the same print, whose file still stands, is kept as it is.
+  const auto kept = [&](const std::string& key, uint64_t print) -> const ExportMemory::Page* {
+    if (Memory == nullptr) return nullptr;
+    const auto found = Memory->Pages.find(key);
+    if (found == Memory->Pages.end() || found->second.Print != print) return nullptr;
+    std::error_code error;
+    return std::filesystem::is_regular_file(ExportFilePath(folder, found->second.FileName, ""),
+                                            error)
+               ? &found->second
+               : nullptr;
+  };
+
   const auto fail = [&](ExportFailure failure) {
     failures.push_back(std::move(failure));
     if (Observer != nullptr) Observer->ClassFailed(failures.back());
@@ -447,6 +512,8 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   // written: the observer sees exactly what a run on one thread shows.
   const auto finish = [&](PendingClass& pending) {
     if (Observer != nullptr) Observer->ClassStarted(pending.Index, count, pending.Name);
+    // A page that fails is made again next time, whatever its data.
+    if (Memory != nullptr) Memory->Pages.erase(pending.MemoryKey);
     for (ExportFailure& failure : pending.Failures) fail(std::move(failure));
     if (pending.PagePath.empty()) return;
     const PageInPieces page = CollectPage(pending);
@@ -460,6 +527,11 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
       fail(ExportFailure{ExportFailure::Kind::Write, pending.Index, pending.Name,
                          FormatFault(error)});
     } else {
+      if (Memory != nullptr) {
+        Memory->Pages[pending.MemoryKey] =
+            ExportMemory::Page{pending.Print, pending.FileName, pending.Runners};
+        ++Memory->Made;
+      }
       if (pending.CourseNum > 0) {
         coursePages.emplace(pending.CourseNum, pending.FileName);
       } else {
@@ -478,8 +550,23 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   // slots keep the documents in flight to one more than the workers.
   std::deque<PendingClass> pending;
   for (const PageDataSet& set : sets) {
+    const std::string key = keyOf(set);
+    const uint64_t print = printOf(set);
+    if (const ExportMemory::Page* page = kept(key, print)) {
+      const std::string stem = page->FileName.substr(0, page->FileName.size() - 4);
+      const auto cls = set.ClassIndex > 0 ? System.ClassData(set.ClassIndex) : nullptr;
+      pageOwners.try_emplace(PageKey(stem), cls ? cls->ClassName() : set.Name);
+      if (set.ClassIndex > 0) {
+        pages.emplace(set.ClassIndex, IndexedPage{page->FileName, page->Runners});
+      } else {
+        coursePages.emplace(set.CourseNum, page->FileName);
+      }
+      continue;
+    }
     pending.push_back(
         StartClass(System, *analyzer, set, folder, Options, pageOwners, pool, *slots));
+    pending.back().MemoryKey = key;
+    pending.back().Print = print;
     while (pending.size() > 1) {
       finish(pending.front());
       pending.pop_front();
@@ -488,18 +575,39 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   for (PendingClass& last : pending) finish(last);
   ExtraPages extra;
   extra.Courses = std::move(coursePages);
-  WriteRelayPages(System, folder, Options, pages, pageOwners, extra, Observer, fail);
+  WriteRelayPages(System, folder, Options, pages, pageOwners, extra, Observer, fail, classPrints,
+                  Memory, kept);
   // The front door last, when it is known which classes have a page; with no page there is
   // nothing for it to lead to.
   if (pages.empty()) return failures;
   const std::string indexPath = AddPathSeparator(folder) + kIndexPageName;
+  // The front door changes with any page and with the status line.
+  uint64_t indexPrint =
+      CombinedPrint(0, TextHash(Options.Live.UpdatedAt + '\n' + Options.Live.FailedAt + '\n' +
+                                Options.Live.FailedReason));
+  if (Memory != nullptr) {
+    for (const auto& [key, page] : Memory->Pages) {
+      indexPrint = CombinedPrint(CombinedPrint(indexPrint, TextHash(key)), page.Print);
+    }
+    std::error_code missing;
+    if (indexPrint == Memory->Index && failures.empty() &&
+        std::filesystem::is_regular_file(indexPath, missing)) {
+      return failures;
+    }
+  }
   Fault error;
-  if (!WriteFileAtomically(indexPath, EventIndexText(System, pages, extra, PageLanguageOf(Options)),
-                           error, kOwnFileInFolder)) {
+  if (!WriteFileAtomically(
+          indexPath, EventIndexText(System, pages, extra, PageLanguageOf(Options), Options.Live),
+          error, kOwnFileInFolder)) {
     failures.push_back(ExportFailure{ExportFailure::Kind::Write, 0, "", FormatFault(error)});
     if (Observer != nullptr) Observer->ClassFailed(failures.back());
-  } else if (Observer != nullptr) {
-    Observer->PageWritten(indexPath);
+    if (Memory != nullptr) Memory->Index = 0;
+  } else {
+    if (Memory != nullptr) {
+      Memory->Index = indexPrint;
+      ++Memory->Made;
+    }
+    if (Observer != nullptr) Observer->PageWritten(indexPath);
   }
   return failures;
 }

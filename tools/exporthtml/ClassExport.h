@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/exporthtml/EventIndex.h"
+
 namespace vesk {
 
 struct ExportOptions {
@@ -30,6 +32,8 @@ struct ExportOptions {
   // Beside the classes' pages, a page for every course that several classes run, ranking their
   // runners together. It costs as much again as the pages of those classes.
   bool CoursePages = true;
+  // While a race runs (arena mode) the pages refresh themselves and say when their data changed.
+  IndexLive Live;
 
   static constexpr int64_t kDefaultMaxOutputBytes = int64_t{2} << 30;  // 2 GiB
 };
@@ -98,8 +102,26 @@ std::optional<ExportFailure> OutputBoundFailure(const clsVeskSystem& System,
 // event's front door, index.htm (EventIndex.h), whose name no class may take, when any class got
 // its page; the observer hears of it as of a page, and of its failure as of class 0. Returns every
 // failure, in class order.
+//
+// With Memory, the export remembers a print of each page's data (PagePrints.h) and what the front
+// door needs of it, and a later export with the same Memory remakes only the pages whose data
+// changed since (or whose file is gone), the relay and course pages of changed classes, and the
+// front door when any page or the status changed; the observer hears only of the pages made.
+struct ExportMemory {
+  struct Page {
+    uint64_t Print = 0;
+    std::string FileName;                // the page's file name, with extension
+    std::vector<IndexedRunner> Runners;  // a class page's rows, for the front door
+  };
+  uint64_t Settings = 0;
+  std::map<std::string, Page> Pages;  // by "class:<name>", "course:<number>", "relay:<name>"
+  uint64_t Index = 0;
+  int32_t Made = 0;  // the pages the last export made, the front door among them
+};
+
 std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::string& Folder,
                                             const ExportOptions& Options,
-                                            ExportObserver* Observer = nullptr);
+                                            ExportObserver* Observer = nullptr,
+                                            ExportMemory* Memory = nullptr);
 
 }  // namespace vesk

@@ -75,7 +75,8 @@ constexpr std::string_view kStyle =
     "td.n{text-align:right}tbody th{background:#f3f3f5}a{color:#0b57d0}.find input{font:inherit;"
     "width:100%;max-width:24rem;padding:.4rem .5rem;box-sizing:border-box}.found,.runners{"
     "padding-left:1.2rem}.found li,.runners li{margin:.15rem 0}.club,.bib,.cls{color:#555;"
-    "margin-left:.5rem}@media print{a{color:inherit;text-decoration:none}.find,.found{display:"
+    "margin-left:.5rem}.live{color:#555;font-size:.9rem}@media "
+    "print{a{color:inherit;text-decoration:none}.find,.found{display:"
     "none}}";
 
 // The search: its words come from the page's list of runners, read as text, so that no name is
@@ -124,7 +125,8 @@ void AppendClassRow(std::string& page, const clsVeskClassData& cls,
 std::string CoursePageName(int32_t CourseNum) { return "course-" + std::to_string(CourseNum); }
 
 std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, IndexedPage>& Pages,
-                           const ExtraPages& Extra, std::string_view Language) {
+                           const ExtraPages& Extra, std::string_view Language,
+                           const IndexLive& Live) {
   const auto& CoursePages = Extra.Courses;
   const PageTexts t(Language);
   const auto event = System.EventData();
@@ -139,7 +141,12 @@ std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, 
       "\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   AppendEscaped(page, name.empty() ? t["classes"] : name);
-  page += "</title>\n<style>";
+  page += "</title>\n";
+  if (Live.RefreshSeconds > 0) {
+    page += "<noscript><meta http-equiv=\"refresh\" content=\"" +
+            std::to_string(Live.RefreshSeconds) + "\"></noscript>\n";
+  }
+  page += "<style>";
   page += kStyle;
   page += "</style>\n</head>\n<body>\n<header>\n<h1>";
   AppendEscaped(page, name.empty() ? t["classes"] : name);
@@ -147,6 +154,15 @@ std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, 
   if (!info.empty()) {
     page += "<p class=\"event-info\">";
     AppendEscaped(page, info);
+    page += "</p>\n";
+  }
+  if (!Live.UpdatedAt.empty()) {
+    page += "<p class=\"live\" role=\"status\">";
+    AppendEscaped(page, t["live-last-update"] + Live.UpdatedAt);
+    if (!Live.FailedAt.empty()) {
+      AppendEscaped(
+          page, t["live-failed-at"] + Live.FailedAt + t["live-failed-read"] + Live.FailedReason);
+    }
     page += "</p>\n";
   }
   page += "</header>\n<main>\n";
@@ -268,6 +284,11 @@ std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, 
   }
   page += "</main>\n<script>";
   page += kScript;
+  // While the race runs the page reloads itself; the address, and with it the view, stays.
+  if (Live.RefreshSeconds > 0) {
+    page += "setTimeout(function(){location.reload();}," +
+            std::to_string(int64_t{Live.RefreshSeconds} * 1000) + ");";
+  }
   page += "</script>\n</body>\n</html>\n";
   return page;
 }

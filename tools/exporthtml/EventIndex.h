@@ -59,9 +59,20 @@ struct ExtraPages {
   std::map<std::string, std::string> Relays;
 };
 
+// An export that follows a file while a race runs: its pages reload themselves every
+// RefreshSeconds (0: a finished export, whose pages never do) and say when their data was read;
+// the front door also says when the file last failed to read, and why, while that is the latest.
+struct IndexLive {
+  int32_t RefreshSeconds = 0;
+  std::string UpdatedAt;  // "14:02:31"
+  std::string FailedAt;   // empty when the last read succeeded
+  std::string FailedReason;
+};
+
 // The page's text in Language (one of kPageLanguages). Pages maps a class's position in System to
 // its page; a class, a course or a relay without a page is listed without a link.
 std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, IndexedPage>& Pages,
-                           const ExtraPages& Extra, std::string_view Language);
+                           const ExtraPages& Extra, std::string_view Language,
+                           const IndexLive& Live = {});
 
 }  // namespace vesk

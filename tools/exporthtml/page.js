@@ -5,6 +5,9 @@
 (function () {
   "use strict";
   var doc = document;
+  // While the race runs the page reloads itself; the address keeps the reader's view.
+  var refresh = Number(doc.documentElement.getAttribute("data-refresh"));
+  if (refresh > 0) setTimeout(function () { location.reload(); }, refresh * 1000);
   var results = doc.getElementById("results");
   var splits = doc.getElementById("splits");
   var compare = doc.getElementById("compare");
