@@ -84,6 +84,10 @@
   <xsl:variable name="t-missing"><xsl:call-template name="text"><xsl:with-param name="k" select="'missing'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-ran-with"><xsl:call-template name="text"><xsl:with-param name="k" select="'ran-with'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-ran-with-controls"><xsl:call-template name="text"><xsl:with-param name="k" select="'ran-with-controls'"/></xsl:call-template></xsl:variable>
+  <!-- Whether a split cell may have more than its times: the lap's pace (the legs' lengths are
+       known) or the mark of a control passed with another runner. Most pages have neither, and a
+       cell then tests nothing more. -->
+  <xsl:variable name="cell-extras" select="boolean($data/@leg-metres or $data/@ran-with)"/>
   <xsl:variable name="t-km"><xsl:call-template name="text"><xsl:with-param name="k" select="'km'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-per-km"><xsl:call-template name="text"><xsl:with-param name="k" select="'per-km'"/></xsl:call-template></xsl:variable>
   <xsl:variable name="t-finish"><xsl:call-template name="text"><xsl:with-param name="k" select="'finish'"/></xsl:call-template></xsl:variable>
@@ -726,29 +730,37 @@
               <u><xsl:value-of select="$lost"/></u>
             </xsl:otherwise>
           </xsl:choose>
-          <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
-          <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
+          <xsl:if test="$cell-extras">
+            <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
+            <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
+          </xsl:if>
         </td>
       </xsl:when>
       <xsl:when test="$rank = '1'">
         <td class="best">
           <xsl:call-template name="cell-times"><xsl:with-param name="top" select="true()"/></xsl:call-template>
-          <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
-          <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
+          <xsl:if test="$cell-extras">
+            <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
+            <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
+          </xsl:if>
         </td>
       </xsl:when>
       <xsl:when test="$rank = '2' or $rank = '3'">
         <td class="top">
           <xsl:call-template name="cell-times"><xsl:with-param name="top" select="true()"/></xsl:call-template>
-          <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
-          <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
+          <xsl:if test="$cell-extras">
+            <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
+            <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
+          </xsl:if>
         </td>
       </xsl:when>
       <xsl:otherwise>
         <td>
           <xsl:call-template name="cell-times"/>
-          <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
-          <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
+          <xsl:if test="$cell-extras">
+            <xsl:if test="@pace-seconds"><small><xsl:value-of select="concat(floor(@pace-seconds div 60), ':', format-number(@pace-seconds mod 60, '00'), $t-per-km)"/></small></xsl:if>
+            <xsl:if test="@ran-with"><b class="w">≈</b></xsl:if>
+          </xsl:if>
         </td>
       </xsl:otherwise>
     </xsl:choose>

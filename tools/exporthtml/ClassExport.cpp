@@ -122,6 +122,7 @@ struct PageDataSet {
   int32_t Index = 0;       // the page's place in the export: classes first, then courses
   int32_t ClassIndex = 0;  // the class, or 0 for a course
   int32_t CourseNum = 0;   // the course, when ClassIndex is 0
+  bool RelayLeg = false;   // a leg of a relay, whose runners' results its relay's page shows
   std::string Name;        // a course's page title
   std::string FileName;    // a course's page name
 };
@@ -208,8 +209,9 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, const 
     if (!record) continue;
     const auto& other = record->OtherData();
     pending.Runners.push_back(IndexedRunner{record->RunnerName(), record->ClubName(),
-                                            other ? other->StartNumber : 0, record->Rank(),
-                                            record->Result()});
+                                            other ? other->StartNumber : 0,
+                                            Set.RelayLeg ? record->Rank() : std::string(),
+                                            Set.RelayLeg ? record->Result() : std::string()});
   }
   if (Options.WriteXml) {
     const std::string path = ExportFilePath(Folder, fileName, ".xml");
@@ -457,7 +459,13 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   std::map<int32_t, IndexedPage> pages;        // class position -> its page
   std::map<int32_t, std::string> coursePages;  // course number -> its page's file name
   std::vector<PageDataSet> sets;
-  for (int32_t i = 1; i <= System.ClassCount(); ++i) sets.push_back(PageDataSet{i, i, 0, {}, {}});
+  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+    sets.push_back(PageDataSet{i, i, 0, false, {}, {}});
+  }
+  // The front door keeps a runner's name and club; a relay's page needs the legs' results too.
+  for (const auto& [relay, legs] : GroupClasses(System).relays) {
+    for (const int32_t leg : legs) sets[static_cast<size_t>(leg - 1)].RelayLeg = true;
+  }
   if (Options.CoursePages) {
     for (PageDataSet& course : SharedCourseDataSets(System, PageLanguageOf(Options))) {
       sets.push_back(std::move(course));
