@@ -18,6 +18,8 @@
 #include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/FolderRoutines.h"
 #include "tools/exporthtml/PageTexts.h"
+#include "tools/exporthtml/ServeAddress.h"
+#include "tools/exporthtml/ServeUntilSignal.h"
 #include "tools/exporthtml/StyleSheetLocation.h"
 
 namespace vesk {
@@ -63,8 +65,8 @@ class ProgressLines : public ExportObserver {
 
 std::string UsageText() {
   return std::string("Usage: ") + kProgram +
-         " [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE] FILE"
-         " [OUTDIR]\n"
+         " [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]\n"
+         "       [--serve [ADDRESS:]PORT] FILE [OUTDIR]\n"
          "Writes one page per class of FILE into OUTDIR. FILE is a lap data file (.tvx), an IOF\n"
          "XML 3.0 or 2.0.3 result list, a result export of OE/OS (CSV) or a SportIdent HTML\n"
          "split list. What had to be repaired in a result file is listed on the error stream.\n"
@@ -81,6 +83,10 @@ std::string UsageText() {
          "first)\n"
          "  --max-output SIZE  refuse an export whose pages would take more than SIZE bytes\n"
          "                     (a suffix K, M or G counts in 1024s; 0: no bound; default 2G)\n"
+         "  --serve [ADDRESS:]PORT\n"
+         "                     after the export, serve OUTDIR over HTTP until Ctrl-C, on\n"
+         "                     127.0.0.1 unless ADDRESS is given (0.0.0.0: every interface,\n"
+         "                     for phones on the local network)\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
@@ -140,6 +146,10 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
         Error = "--max-output needs a size such as 500M or 2G, not \"" + size + "\"";
         return false;
       }
+    } else if (is("--serve")) {
+      std::string at;
+      if (!value("--serve", "[ADDRESS:]PORT", at)) return false;
+      if (!ReadServeAddress(at, Options.ServeAddress, Options.ServePort, Error)) return false;
     } else {
       Error = "unknown option " + a;
       return false;
@@ -252,6 +262,13 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     Err << kProgram << ": " << failures.size() << " of " << system->ClassCount()
         << " classes failed\n";
     return kExitFailure;
+  }
+  if (Options.ServePort >= 0) {
+    ServeOptions serve;
+    serve.Folder = folder;
+    serve.Address = Options.ServeAddress;
+    serve.Port = Options.ServePort;
+    return ServeUntilSignal(serve, kProgram, Err);
   }
   return kExitSuccess;
 }

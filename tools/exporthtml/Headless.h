@@ -1,7 +1,8 @@
 // The export program without its window:
-//   VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE] FILE
-//                  [OUTDIR]
-// exports every class of LAPFILE as the Export button does, with progress on the error stream.
+//   VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]
+//                  [--serve [ADDRESS:]PORT] FILE [OUTDIR]
+// exports every class of LAPFILE as the Export button does, with progress on the error stream;
+// with --serve it then serves OUTDIR over HTTP until it is ended.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ struct HeadlessOptions {
   int64_t MaxOutputBytes = -1;  // the bound of the pages' size; -1: the export's default
   std::string LapFile;          // a lap data file or a result file
   std::string OutputFolder;  // empty: a folder named by the event's file name, in the current one
+  int ServePort = -1;  // --serve: the port to serve OUTDIR at after the export; -1: no serving
+  std::string ServeAddress;  // --serve's address (loopback unless one is given)
   bool ShowHelp = false;
   bool ShowVersion = false;
 };
