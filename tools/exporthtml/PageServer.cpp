@@ -188,6 +188,12 @@ std::unique_ptr<PageServer> PageServer::Start(const ServeOptions& Options, Fault
         return httplib::Server::HandlerResponse::Handled;
       });
 
+  // httplib gives an answer without a body "Content-Length: 0"; on a 304 that would claim the
+  // page is empty, and a cache may take it for the stored page's length.
+  impl->Http.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+    if (response.status == 304) response.headers.erase("Content-Length");
+  });
+
   const std::string place = AddressAndPort(Options.Address, Options.Port);
   const auto address = NumericAddress(Options.Address, Options.Port);
   if (!address) {

@@ -297,6 +297,7 @@ TEST_F(ServedFolder, EntityTagsLetAPhoneRevalidateUntilThePageChanges) {
     const Reply again = Get(server->Port(), "/h21.htm", "If-None-Match: " + given + "\r\n");
     EXPECT_EQ(again.Status, 304) << given;
     EXPECT_EQ(again.Field("ETag"), tag) << given;
+    EXPECT_EQ(again.Field("Content-Length"), "") << given;
     EXPECT_EQ(again.Body, "") << given;
   }
   EXPECT_EQ(Get(server->Port(), "/h21.htm", "If-None-Match: \"other\"\r\n").Status, 200);
