@@ -32,14 +32,14 @@ echo "== sanitizer build (address, undefined) =="
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DVESK_SANITIZE=ON -DVESK_BUILD_BENCH=OFF || status=1
 
-echo "== thread sanitizer: the export's worker pool and roots on separate threads =="
-# Only what runs threads: the export tests (its pool runs libxslt on several threads) and the test
-# of the library's thread contract.
+echo "== thread sanitizer: the export's worker pool, its page server, roots on separate threads =="
+# Only what runs threads: the export tests (its pool runs libxslt on several threads, its page
+# server answers on threads of its own) and the test of the library's thread contract.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_BUILD_TESTS=ON -DVESK_BUILD_BENCH=OFF \
   -DVESK_SANITIZE_THREAD=ON >/dev/null &&
   cmake --build build-tsan -j "$jobs" --target exporthtml_tests objectmodel_tests &&
   (cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --output-on-failure -j "$jobs" -R '^(ExportAllClasses|Headless|AnalysisDocument|ThreadContract)\.') ||
+    ctest --output-on-failure -j "$jobs" -R '^(ExportAllClasses|Headless|AnalysisDocument|ServedFolder|ThreadContract)\.') ||
   status=1
 
 echo "== fuzz targets, a few seconds each =="

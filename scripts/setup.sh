@@ -9,8 +9,10 @@ packages=(
   libicu-dev libxml2-dev libxslt1-dev libxml2-utils xsltproc
   # the export program's allocator
   libmimalloc-dev
+  # the export program's --serve (the tests' fake services use cpp-httplib too)
+  libcpp-httplib-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev python3
+  qt6-base-dev libcurl4-openssl-dev python3
   fonts-noto-cjk fonts-dejavu-core
   # the fuzz targets (clang's libFuzzer) and the format check
   clang-14 libclang-rt-14-dev clang-format-14

@@ -20,6 +20,8 @@
 #include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/FolderRoutines.h"
 #include "tools/exporthtml/PageTexts.h"
+#include "tools/exporthtml/ServeAddress.h"
+#include "tools/exporthtml/ServeUntilSignal.h"
 #include "tools/exporthtml/StyleSheetLocation.h"
 
 namespace vesk {
@@ -65,8 +67,8 @@ class ProgressLines : public ExportObserver {
 
 std::string UsageText() {
   return std::string("Usage: ") + kProgram +
-         " [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]"
-         " [--courses FILE] FILE [OUTDIR]\n"
+         " [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]\n"
+         "       [--courses FILE] [--serve [ADDRESS:]PORT] FILE [OUTDIR]\n"
          "Writes one page per class of FILE into OUTDIR. FILE is a lap data file (.tvx), an IOF\n"
          "XML 3.0 or 2.0.3 result list, a result export of OE/OS (CSV) or a SportIdent HTML\n"
          "split list. What had to be repaired in a result file is listed on the error stream.\n"
@@ -87,6 +89,10 @@ std::string UsageText() {
          "                     programs export them: classes without length and climb get\n"
          "                     their course's, and the analysis of a class whose course has\n"
          "                     every leg's length in it gives each lap's pace (s/km)\n"
+         "  --serve [ADDRESS:]PORT\n"
+         "                     after the export, serve OUTDIR over HTTP until Ctrl-C, on\n"
+         "                     127.0.0.1 unless ADDRESS is given (0.0.0.0: every interface,\n"
+         "                     for phones on the local network)\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
@@ -152,6 +158,10 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
         Error = "--max-output needs a size such as 500M or 2G, not \"" + size + "\"";
         return false;
       }
+    } else if (is("--serve")) {
+      std::string at;
+      if (!value("--serve", "[ADDRESS:]PORT", at)) return false;
+      if (!ReadServeAddress(at, Options.ServeAddress, Options.ServePort, Error)) return false;
     } else {
       Error = "unknown option " + a;
       return false;
@@ -277,6 +287,13 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     Err << kProgram << ": " << failures.size() << " of " << system->ClassCount()
         << " classes failed\n";
     return kExitFailure;
+  }
+  if (Options.ServePort >= 0) {
+    ServeOptions serve;
+    serve.Folder = folder;
+    serve.Address = Options.ServeAddress;
+    serve.Port = Options.ServePort;
+    return ServeUntilSignal(serve, kProgram, Err);
   }
   return kExitSuccess;
 }

@@ -1,7 +1,8 @@
 // The export program without its window:
 //   VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]
-//                  [--courses FILE] FILE [OUTDIR]
-// exports every class of LAPFILE as the Export button does, with progress on the error stream.
+//                  [--courses FILE] [--serve [ADDRESS:]PORT] FILE [OUTDIR]
+// exports every class of LAPFILE as the Export button does, with progress on the error stream;
+// with --serve it then serves OUTDIR over HTTP until it is ended.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ struct HeadlessOptions {
   std::string CourseFile;       // a course data file (IOF XML 3.0 CourseData); empty: none
   std::string LapFile;          // a lap data file or a result file
   std::string OutputFolder;  // empty: a folder named by the event's file name, in the current one
+  int ServePort = -1;  // --serve: the port to serve OUTDIR at after the export; -1: no serving
+  std::string ServeAddress;  // --serve's address (loopback unless one is given)
   bool ShowHelp = false;
   bool ShowVersion = false;
 };

@@ -1479,7 +1479,8 @@ TEST(Headless, HelpAndVersion) {
   const ProgramRun help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race "
-                          "N] [--max-output SIZE] [--courses FILE] FILE [OUTDIR]"),
+                          "N] [--max-output SIZE]\n"
+                          "       [--courses FILE] [--serve [ADDRESS:]PORT] FILE [OUTDIR]\n"),
             std::string::npos);
   const ProgramRun version = RunProgram({"--version"});
   EXPECT_EQ(version.status, 0);
