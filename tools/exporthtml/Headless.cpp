@@ -7,9 +7,11 @@
 #include <vesk/clsVeskMetaData.h>
 #include <vesk/clsVeskSystem.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 
 #include "foundation/TextHelpers.h"
@@ -23,6 +25,7 @@
 #include "tools/exporthtml/ServeAddress.h"
 #include "tools/exporthtml/ServeUntilSignal.h"
 #include "tools/exporthtml/StyleSheetLocation.h"
+#include "tools/exporthtml/WatchExport.h"
 
 namespace vesk {
 namespace {
@@ -68,7 +71,7 @@ class ProgressLines : public ExportObserver {
 std::string UsageText() {
   return std::string("Usage: ") + kProgram +
          " [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]\n"
-         "       [--courses FILE] [--serve [ADDRESS:]PORT] FILE [OUTDIR]\n"
+         "       [--courses FILE] [--serve [ADDRESS:]PORT] [--watch [--refresh N]] FILE [OUTDIR]\n"
          "Writes one page per class of FILE into OUTDIR. FILE is a lap data file (.tvx), an IOF\n"
          "XML 3.0 or 2.0.3 result list, a result export of OE/OS (CSV) or a SportIdent HTML\n"
          "split list. What had to be repaired in a result file is listed on the error stream.\n"
@@ -93,6 +96,10 @@ std::string UsageText() {
          "                     after the export, serve OUTDIR over HTTP until Ctrl-C, on\n"
          "                     127.0.0.1 unless ADDRESS is given (0.0.0.0: every interface,\n"
          "                     for phones on the local network)\n"
+         "  --watch            after the export, follow FILE while the race runs: whenever it\n"
+         "                     is rewritten, remake the pages whose data changed, until Ctrl-C\n"
+         "  --refresh N        with --watch, pages reload themselves every N seconds (default\n"
+         "                     30)\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
@@ -105,6 +112,7 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
                       std::string& Error) {
   Options = HeadlessOptions();
   std::vector<std::string> positional;
+  bool refreshGiven = false;
   bool optionsEnd = false;
   for (size_t i = 0; i < Arguments.size(); ++i) {
     const std::string& a = Arguments[i];
@@ -158,6 +166,19 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
         Error = "--max-output needs a size such as 500M or 2G, not \"" + size + "\"";
         return false;
       }
+    } else if (a == "--watch") {
+      Options.Watch = true;
+    } else if (is("--refresh")) {
+      std::string seconds;
+      if (!value("--refresh", "N", seconds)) return false;
+      char* end = nullptr;
+      const long n = std::strtol(seconds.c_str(), &end, 10);
+      if (seconds.empty() || *end != '\0' || n < 1 || n > 86400) {
+        Error = "--refresh needs a number of seconds from 1 to 86400: " + seconds;
+        return false;
+      }
+      Options.RefreshSeconds = static_cast<int32_t>(n);
+      refreshGiven = true;
     } else if (is("--serve")) {
       std::string at;
       if (!value("--serve", "[ADDRESS:]PORT", at)) return false;
@@ -174,6 +195,10 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
   }
   if (positional.size() > 2) {
     Error = "too many arguments: " + positional[2];
+    return false;
+  }
+  if (refreshGiven && !Options.Watch) {
+    Error = "--refresh goes with --watch";
     return false;
   }
   Options.LapFile = positional[0];
@@ -221,11 +246,14 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     if (!courses) return kExitFailure;
   }
 
+  const auto loadInto = [&](clsVeskSystem& system) {
+    system.MetaData()->CreateApplication = kProgram;
+    system.FileControl()->SetImportRace(Options.Race);
+    return system.FileControl()->LoadLapFile(Options.LapFile, VESK_FILETYPE_AUTODETECT,
+                                             VESK_LOADMODE_NORMAL);
+  };
   const auto system = clsVeskSystem::Create();
-  system->MetaData()->CreateApplication = kProgram;
-  system->FileControl()->SetImportRace(Options.Race);
-  if (!system->FileControl()->LoadLapFile(Options.LapFile, VESK_FILETYPE_AUTODETECT,
-                                          VESK_LOADMODE_NORMAL)) {
+  if (!loadInto(*system)) {
     return Failure(Err, kProgram, LoadErrorText(Options.LapFile, system->ErrorComment()));
   }
   const size_t warnings = PrintLoadWarnings(*system->FileControl(), Err, kProgram, Options.LapFile);
@@ -268,6 +296,32 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     return kExitFailure;
   }
 
+  std::optional<ServeOptions> serve;
+  if (Options.ServePort >= 0) {
+    serve.emplace();
+    serve->Folder = folder;
+    serve->Address = Options.ServeAddress;
+    serve->Port = Options.ServePort;
+  }
+  if (Options.Watch) {
+    countWarnings();
+    exportOptions.Live.RefreshSeconds = Options.RefreshSeconds;
+    // Each new reading of the file: its repairs counted, its courses given their lengths again.
+    const EventLoader load = [&](std::string& reason) -> std::shared_ptr<clsVeskSystem> {
+      auto next = clsVeskSystem::Create();
+      if (!loadInto(*next)) {
+        reason = LoadErrorText(Options.LapFile, next->ErrorComment());
+        return nullptr;
+      }
+      if (courses) {
+        std::ostringstream quiet;
+        ApplyCourseData(*next, *courses, Options.CourseFile, kProgram, quiet);
+      }
+      return next;
+    };
+    return WatchAndExport(system, load, Options.LapFile, folder, exportOptions, serve, kProgram,
+                          Out, Err);
+  }
   ProgressLines progress(Out, Err);
   const auto failures = ExportAllClasses(*system, folder, exportOptions, &progress);
   countWarnings();
@@ -288,13 +342,7 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
         << " classes failed\n";
     return kExitFailure;
   }
-  if (Options.ServePort >= 0) {
-    ServeOptions serve;
-    serve.Folder = folder;
-    serve.Address = Options.ServeAddress;
-    serve.Port = Options.ServePort;
-    return ServeUntilSignal(serve, kProgram, Err);
-  }
+  if (serve) return ServeUntilSignal(*serve, kProgram, Err);
   return kExitSuccess;
 }
 

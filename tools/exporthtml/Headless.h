@@ -1,6 +1,7 @@
 // The export program without its window:
 //   VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]
-//                  [--courses FILE] [--serve [ADDRESS:]PORT] FILE [OUTDIR]
+//                  [--courses FILE] [--serve [ADDRESS:]PORT] [--watch [--refresh N]] FILE
+//                  [OUTDIR]
 // exports every class of LAPFILE as the Export button does, with progress on the error stream;
 // with --serve it then serves OUTDIR over HTTP until it is ended.
 #pragma once
@@ -22,7 +23,9 @@ struct HeadlessOptions {
   std::string LapFile;          // a lap data file or a result file
   std::string OutputFolder;  // empty: a folder named by the event's file name, in the current one
   int ServePort = -1;  // --serve: the port to serve OUTDIR at after the export; -1: no serving
-  std::string ServeAddress;  // --serve's address (loopback unless one is given)
+  std::string ServeAddress;     // --serve's address (loopback unless one is given)
+  bool Watch = false;           // --watch: follow FILE and remake the pages that change
+  int32_t RefreshSeconds = 30;  // --refresh: how often a page of --watch reloads itself
   bool ShowHelp = false;
   bool ShowVersion = false;
 };
