@@ -10,6 +10,14 @@
 // transformations on a pool of one thread per core): wall and processor time of loading and of the
 // export, and the peak memory of the whole run beside the size of the lap data file.
 //
+// BM_WatchOneChange: an event being watched (--watch) whose file changes in one runner's lap: the
+// file read again and the export made with the memory of the last, which remakes that runner's
+// class, its course's page and the front door, against the whole export of the same event in the
+// same run. Arguments: classes, runners per class (20 x 100: an event of 2,000 runners; 120 x 125:
+// the largest multi-day event's day of 15,000). Counters: update_s (read and remake), full_s,
+// full_per_update, pages made by an update. The watcher waits 50 ms for the file to stand still
+// before it reads; that comes on top of update_s.
+//
 // BM_LargeEvent: 250,000 runners in 50 classes of 5,000 (a lap data file of about 230 MB), made
 // once into a temporary folder, then loaded and exported as above. It takes minutes and gigabytes,
 // so it runs only when asked for by name:
@@ -27,6 +35,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "bench/GeneratedEvent.h"
@@ -71,12 +80,12 @@ void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 // A temporary folder that holds the generated lap data file and the pages; removed at the end.
 class BenchFolder {
  public:
-  BenchFolder(const char* name, int runnersPerClass)
+  BenchFolder(const char* name, int runnersPerClass, int classes = kClasses)
       : folder_(std::filesystem::temp_directory_path() / name) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     std::ofstream out(LapFile(), std::ios::binary);
-    vesk::bench::WriteGeneratedEvent(out, kClasses, runnersPerClass, kControls);
+    vesk::bench::WriteGeneratedEvent(out, classes, runnersPerClass, kControls);
   }
   ~BenchFolder() { std::filesystem::remove_all(folder_); }
   std::string LapFile() const { return (folder_ / "generated.tvx").string(); }
@@ -192,6 +201,53 @@ void LoadAndExport(benchmark::State& state, const BenchFolder& folder, bool cour
   state.counters["peak_MiB"] = peak / kMiB;
   state.counters["peak_x_file"] = peak / fileBytes;
 }
+
+void BM_WatchOneChange(benchmark::State& state) {
+  const BenchFolder folder("vesk-exporthtml-bench-watch", static_cast<int>(state.range(1)),
+                           static_cast<int>(state.range(0)));
+  vesk::ExportOptions options;
+  options.StyleSheetPath = VESK_ANALYSIS_XSL;
+  options.Live.RefreshSeconds = 30;
+  vesk::ExportMemory memory;
+  auto system = Load(folder.LapFile(), state);
+  if (!system) return;
+  vesk::ExportAllClasses(*system, folder.Pages(), options, nullptr, &memory);
+  std::string text;
+  {
+    std::ifstream in(folder.LapFile(), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The first lap of the first runner, which each round changes.
+  const size_t lap = text.find("laptime=\"") + 9;
+  double update = 0;
+  int made = 0, round = 0;
+  for (auto _ : state) {
+    text.replace(lap, text.find('"', lap) - lap, vesk::bench::Clock(300 + (++round % 50)));
+    std::ofstream(folder.LapFile(), std::ios::binary) << text;
+    const auto start = Clock_::now();
+    system = Load(folder.LapFile(), state);
+    if (!system) return;
+    vesk::ExportAllClasses(*system, folder.Pages(), options, nullptr, &memory);
+    update += Seconds(start, Clock_::now());
+    made = memory.Made;
+  }
+  const auto start = Clock_::now();
+  system = Load(folder.LapFile(), state);
+  if (!system) return;
+  vesk::ExportAllClasses(*system, folder.Pages() + "-full", options);
+  const double full = Seconds(start, Clock_::now());
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["update_s"] = update / runs;
+  state.counters["full_s"] = full;
+  state.counters["full_per_update"] = full / (update / runs);
+  state.counters["pages_made"] = made;
+}
+BENCHMARK(BM_WatchOneChange)
+    ->Args({20, 100})
+    ->Args({120, 125})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ExportAllClasses(benchmark::State& state) {
   const BenchFolder folder("vesk-exporthtml-bench-pool", kRunnersPerClass);
