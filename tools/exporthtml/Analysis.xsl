@@ -209,6 +209,9 @@
             </p>
             <div class="scroll fit">
               <table id="results" class="results">
+                <xsl:if test="@split-analysis-from or @split-analysis-held">
+                  <xsl:attribute name="class">results held</xsl:attribute>
+                </xsl:if>
                 <thead>
                   <xsl:call-template name="print-title">
                     <xsl:with-param name="columns" select="10"/>
@@ -264,93 +267,111 @@
               </table>
             </div>
           </section>
-          <!-- Filled by the script once runners are chosen; without script it stays hidden. -->
-          <section id="compare" aria-labelledby="compare-title" hidden="hidden">
-            <xsl:if test="string(@leg-metres)">
-              <xsl:attribute name="data-leg-metres"><xsl:value-of select="@leg-metres"/></xsl:attribute>
-            </xsl:if>
-            <h2 id="compare-title">
-              <xsl:call-template name="text"><xsl:with-param name="k" select="'compare'"/></xsl:call-template>
-            </h2>
-          </section>
-          <section aria-labelledby="chart-title">
-            <h2 id="chart-title">
-              <xsl:call-template name="text"><xsl:with-param name="k" select="'lost-per-leg'"/></xsl:call-template>
-            </h2>
-            <xsl:call-template name="chart"/>
-          </section>
-          <section aria-labelledby="splits-title">
-            <h2 id="splits-title">
-              <xsl:call-template name="text"><xsl:with-param name="k" select="'splits'"/></xsl:call-template>
-            </h2>
-            <p class="legend">
-              <span>
-                <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-cell'"/></xsl:call-template>
-                <span class="key-miss">
-                  <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-lost'"/></xsl:call-template>
-                </span>
-              </span>
-              <span class="best">
-                <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-best'"/></xsl:call-template>
-              </span>
-              <span class="top">
-                <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-top'"/></xsl:call-template>
-              </span>
-              <span class="large">
-                <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-large'"/></xsl:call-template>
-              </span>
-              <span class="small">
-                <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-small'"/></xsl:call-template>
-              </span>
-              <span>
-                <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-skip'"/></xsl:call-template>
-              </span>
-              <xsl:if test="@ran-with = 'yes'">
-                <span class="ran-with-rule">
-                  <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-ran-with'"/></xsl:call-template>
-                </span>
-              </xsl:if>
-            </p>
-            <div class="scroll tall">
-              <!-- The widest time and rank of a cell, in characters, for the columns' width. -->
-              <xsl:variable name="longest" select="number(@longest-split-seconds)"/>
-              <table id="splits" role="table"
-                     class="splits{substring(' with-pace', 1, 10 * boolean(string(@leg-metres)))}"
-                     style="--time-chars: {4 + ($longest &gt;= 600) + 2 * ($longest &gt;= 3600) + ($longest &gt;= 36000)}; --rank-chars: {string-length(@runners) + 2}">
-                <thead>
-                  <xsl:call-template name="print-title">
-                    <xsl:with-param name="columns" select="$leg-count + 1"/>
-                  </xsl:call-template>
-                  <tr>
-                    <th scope="col" class="name">
-                      <xsl:call-template name="text"><xsl:with-param name="k" select="'name'"/></xsl:call-template>
-                    </th>
-                    <xsl:call-template name="leg-headers"/>
-                  </tr>
-                </thead>
-                <tbody class="leaders">
-                  <tr>
-                    <th scope="row" class="name">
-                      <xsl:call-template name="text"><xsl:with-param name="k" select="'leg-winners'"/></xsl:call-template>
-                    </th>
-                    <xsl:call-template name="leg-winners"/>
-                  </tr>
-                </tbody>
-                <!-- The runners in groups, each a row group of its own that the browser lays out
-                     only when it is in view. A page made in pieces gets one group per piece. -->
-                <xsl:for-each select="runner[(position() - 1) mod $runners-per-group = 0]">
-                  <tbody class="runners">
-                    <xsl:apply-templates select=". | following-sibling::runner[position() &lt; $runners-per-group]" mode="splits">
-                      <xsl:with-param name="before" select="(position() - 1) * $runners-per-group"/>
-                    </xsl:apply-templates>
-                  </tbody>
-                </xsl:for-each>
-                <xsl:if test="not(runner)">
-                  <tbody class="runners"></tbody>
+          <xsl:choose>
+            <!-- Held back while runners of the class are still to start: the results alone. -->
+            <xsl:when test="@split-analysis-from or @split-analysis-held">
+              <p class="embargo" role="status">
+                <xsl:choose>
+                  <xsl:when test="@split-analysis-from">
+                    <xsl:call-template name="text"><xsl:with-param name="k" select="'embargo-from'"/></xsl:call-template>
+                    <xsl:value-of select="@split-analysis-from"/>
+                  </xsl:when>
+                  <xsl:otherwise>
+                    <xsl:call-template name="text"><xsl:with-param name="k" select="'embargo-unknown'"/></xsl:call-template>
+                  </xsl:otherwise>
+                </xsl:choose>
+              </p>
+            </xsl:when>
+            <xsl:otherwise>
+              <!-- Filled by the script once runners are chosen; without script it stays hidden. -->
+              <section id="compare" aria-labelledby="compare-title" hidden="hidden">
+                <xsl:if test="string(@leg-metres)">
+                  <xsl:attribute name="data-leg-metres"><xsl:value-of select="@leg-metres"/></xsl:attribute>
                 </xsl:if>
-              </table>
-            </div>
-          </section>
+                <h2 id="compare-title">
+                  <xsl:call-template name="text"><xsl:with-param name="k" select="'compare'"/></xsl:call-template>
+                </h2>
+              </section>
+              <section aria-labelledby="chart-title">
+                <h2 id="chart-title">
+                  <xsl:call-template name="text"><xsl:with-param name="k" select="'lost-per-leg'"/></xsl:call-template>
+                </h2>
+                <xsl:call-template name="chart"/>
+              </section>
+              <section aria-labelledby="splits-title">
+                <h2 id="splits-title">
+                  <xsl:call-template name="text"><xsl:with-param name="k" select="'splits'"/></xsl:call-template>
+                </h2>
+                <p class="legend">
+                  <span>
+                    <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-cell'"/></xsl:call-template>
+                    <span class="key-miss">
+                      <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-lost'"/></xsl:call-template>
+                    </span>
+                  </span>
+                  <span class="best">
+                    <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-best'"/></xsl:call-template>
+                  </span>
+                  <span class="top">
+                    <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-top'"/></xsl:call-template>
+                  </span>
+                  <span class="large">
+                    <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-large'"/></xsl:call-template>
+                  </span>
+                  <span class="small">
+                    <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-small'"/></xsl:call-template>
+                  </span>
+                  <span>
+                    <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-skip'"/></xsl:call-template>
+                  </span>
+                  <xsl:if test="@ran-with = 'yes'">
+                    <span class="ran-with-rule">
+                      <xsl:call-template name="text"><xsl:with-param name="k" select="'legend-ran-with'"/></xsl:call-template>
+                    </span>
+                  </xsl:if>
+                </p>
+                <div class="scroll tall">
+                  <!-- The widest time and rank of a cell, in characters, for the columns' width. -->
+                  <xsl:variable name="longest" select="number(@longest-split-seconds)"/>
+                  <table id="splits" role="table"
+                         class="splits{substring(' with-pace', 1, 10 * boolean(string(@leg-metres)))}"
+                         style="--time-chars: {4 + ($longest &gt;= 600) + 2 * ($longest &gt;= 3600) + ($longest &gt;= 36000)}; --rank-chars: {string-length(@runners) + 2}">
+                    <thead>
+                      <xsl:call-template name="print-title">
+                        <xsl:with-param name="columns" select="$leg-count + 1"/>
+                      </xsl:call-template>
+                      <tr>
+                        <th scope="col" class="name">
+                          <xsl:call-template name="text"><xsl:with-param name="k" select="'name'"/></xsl:call-template>
+                        </th>
+                        <xsl:call-template name="leg-headers"/>
+                      </tr>
+                    </thead>
+                    <tbody class="leaders">
+                      <tr>
+                        <th scope="row" class="name">
+                          <xsl:call-template name="text"><xsl:with-param name="k" select="'leg-winners'"/></xsl:call-template>
+                        </th>
+                        <xsl:call-template name="leg-winners"/>
+                      </tr>
+                    </tbody>
+                    <!-- The runners in groups, each a row group of its own that the browser lays out
+                         only when it is in view. A page made in pieces gets one group per piece. -->
+                    <xsl:for-each select="runner[(position() - 1) mod $runners-per-group = 0]">
+                      <tbody class="runners">
+                        <xsl:apply-templates select=". | following-sibling::runner[position() &lt; $runners-per-group]" mode="splits">
+                          <xsl:with-param name="before" select="(position() - 1) * $runners-per-group"/>
+                        </xsl:apply-templates>
+                      </tbody>
+                    </xsl:for-each>
+                    <xsl:if test="not(runner)">
+                      <tbody class="runners"></tbody>
+                    </xsl:if>
+                  </table>
+                </div>
+              </section>
+            </xsl:otherwise>
+          </xsl:choose>
         </main>
         <footer>
           <p>

@@ -196,6 +196,27 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer, const clsVeskAn
   if (analyzer.DataSetIsMix && other) doc.SetAttribute(runner, "class-name", other->ClassName());
 }
 
+// A runner of a class whose split analysis is held back: who, and the result, nothing of the legs.
+void AddHeldRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
+                   const clsVeskAnalyzedRunnerData& r) {
+  xmlNode* runner = doc.AppendElement(doc.Root(), "runner");
+  const auto& other = r.OtherData();
+  doc.SetAttribute(runner, "runner-name", r.RunnerName());
+  doc.SetAttribute(runner, "club-name", r.ClubName());
+  doc.SetAttribute(runner, "sex", other ? other->Sex : std::string());
+  doc.SetAttribute(runner, "age", other ? other->Age : std::string());
+  doc.SetAttribute(runner, "seed", other && !analyzer.DataSetIsMix ? other->Seed : std::string());
+  doc.SetAttribute(runner, "rank", analyzer.DataSetIsMix ? r.RankInDataSet() : r.Rank());
+  const std::string result = r.Result();
+  doc.SetAttribute(runner, "result", result);
+  for (const char* empty : {"cruise-speed", "miss-rate", "total-miss-time", "result-without-miss",
+                            "relative-rate-average"}) {
+    doc.SetAttribute(runner, empty, std::string());
+  }
+  SetSecondsAttribute(doc, runner, "result-seconds", result);
+  if (analyzer.DataSetIsMix && other) doc.SetAttribute(runner, "class-name", other->ClassName());
+}
+
 // The course every runner of the set ran: the class's, or for a mix of classes the one course all
 // of them run (a course's page); 0 when there is none.
 int32_t CourseNumOf(const clsVeskSystem& system, const clsVeskAnalyzer& analyzer) {
@@ -345,7 +366,7 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
   doc.SetAttribute(root, "longest-split-seconds", std::to_string(longestSplit_));
   const bool ranWith = std::any_of(ranWith_.begin(), ranWith_.end(),
                                    [](const auto& spans) { return !spans.empty(); });
-  if (ranWith) doc.SetAttribute(root, "ran-with", "yes");
+  if (ranWith && !held_) doc.SetAttribute(root, "ran-with", "yes");
   const auto analysed = System.ClassData(Analyzer.DataSetName());
   if (analysed && !analysed->ComparisonNote.empty()) {
     doc.SetAttribute(root, "comparison-note", analysed->ComparisonNote);
@@ -361,6 +382,17 @@ XmlDocPtr AnalysisDocumentParts::Build(int32_t First, int32_t Last, bool RowsOnl
     xmlNode* element = doc.AppendElement(root, "class");
     doc.SetAttribute(element, "class-name", cls->ClassName());
     doc.SetAttribute(element, "file-name", PageFileName(cls->FileName()));
+  }
+  if (held_) {
+    if (heldUntil_) {
+      doc.SetAttribute(root, "split-analysis-from", *heldUntil_);
+    } else {
+      doc.SetAttribute(root, "split-analysis-held", "start-times-unknown");
+    }
+    for (int32_t i = std::max(First, 1); i <= std::min(Last, Analyzer.Count()); ++i) {
+      if (const auto record = Analyzer.Item(i)) AddHeldRunner(doc, Analyzer, *record);
+    }
+    return doc.Release();
   }
   for (int32_t i = std::max(First, 1); i <= std::min(Last, Analyzer.Count()); ++i) {
     const auto record = Analyzer.Item(i);

@@ -79,6 +79,11 @@ class AnalysisDocumentParts {
   // page shows: a piece carries what its rows need, however many runners tie for a best lap.
   XmlDocPtr Build(int32_t First, int32_t Last, bool RowsOnly = false) const;
 
+  // Holds the split analysis back (Embargo.h): the documents then carry each runner's name, club,
+  // rank and result alone, no laps, controls or legs, and the root says until when
+  // (split-analysis-from="19:45") or that the start times are unknown (split-analysis-held).
+  void HoldSplits(std::optional<std::string> Until) { held_ = true, heldUntil_ = std::move(Until); }
+
   // The result of the first runner whose result is a time, the winner the page measures from;
   // none when no runner has one.
   const std::optional<std::string>& WinnerResult() const { return winnerResult_; }
@@ -104,6 +109,8 @@ class AnalysisDocumentParts {
   std::optional<std::string> winnerResult_;
   int64_t longestSplit_ = 0;
   std::vector<std::optional<int64_t>> starts_;
+  bool held_ = false;
+  std::optional<std::string> heldUntil_;
   std::vector<std::vector<RanWithSpan>> ranWith_;
   std::string language_;
   std::vector<int32_t> legMetres_;  // empty, or the metres of every leg

@@ -119,12 +119,13 @@ std::string PageLanguageOf(const ExportOptions& Options) {
 // What one page of an export analyses: a class by its position, or every class of a course that
 // several classes run, ranked together under a name and a page name of its own.
 struct PageDataSet {
-  int32_t Index = 0;       // the page's place in the export: classes first, then courses
-  int32_t ClassIndex = 0;  // the class, or 0 for a course
-  int32_t CourseNum = 0;   // the course, when ClassIndex is 0
-  bool RelayLeg = false;   // a leg of a relay, whose runners' results its relay's page shows
-  std::string Name;        // a course's page title
-  std::string FileName;    // a course's page name
+  int32_t Index = 0;              // the page's place in the export: classes first, then courses
+  int32_t ClassIndex = 0;         // the class, or 0 for a course
+  int32_t CourseNum = 0;          // the course, when ClassIndex is 0
+  bool RelayLeg = false;          // a leg of a relay, whose runners' results its relay's page shows
+  std::optional<SplitHold> Hold;  // the split analysis held back (Embargo.h)
+  std::string Name;               // a course's page title
+  std::string FileName;           // a course's page name
 };
 
 // The courses that two classes or more run, each as the data set of its own page, numbered after
@@ -183,6 +184,11 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, const 
     parts = std::make_unique<AnalysisDocumentParts>(
         System, Analyzer, PageLanguageOf(Options),
         LegLengthsOfCourse(Options, cls ? cls->CourseNum : Set.CourseNum));
+    if (Set.Hold) {
+      parts->HoldSplits(Set.Hold->Until
+                            ? std::optional<std::string>(HoldClockText(*Set.Hold->Until))
+                            : std::nullopt);
+    }
   } catch (const std::exception& e) {
     fail(ExportFailure::Kind::Analysis, std::string("the analysis failed: ") + e.what());
     return pending;
@@ -239,7 +245,8 @@ PendingClass StartClass(clsVeskSystem& System, clsVeskAnalyzer& Analyzer, const 
   pending.FileName = fileName + ".htm";
   // A style sheet of another make, which knows nothing of pieces, makes the page of the whole
   // document.
-  if (!style->DeclaresParameter("part")) {
+  // A page held back has no split rows to make in pieces: its document is small.
+  if (!style->DeclaresParameter("part") || Set.Hold) {
     pending.Frame =
         SubmitInSlot(Pool, slots, parts->Build(1, runners),
                      [style](const xmlDoc* document) { return style->Transform(document); });
@@ -460,7 +467,7 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   std::map<int32_t, std::string> coursePages;  // course number -> its page's file name
   std::vector<PageDataSet> sets;
   for (int32_t i = 1; i <= System.ClassCount(); ++i) {
-    sets.push_back(PageDataSet{i, i, 0, false, {}, {}});
+    sets.push_back(PageDataSet{i, i, 0, false, {}, {}, {}});
   }
   // The front door keeps a runner's name and club; a relay's page needs the legs' results too.
   for (const auto& [relay, legs] : GroupClasses(System).relays) {
@@ -470,6 +477,21 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
     for (PageDataSet& course : SharedCourseDataSets(System, PageLanguageOf(Options))) {
       sets.push_back(std::move(course));
     }
+  }
+  // The embargo: a class held back while runners are still to start; a course's page with it.
+  std::map<int32_t, std::optional<SplitHold>> courseHolds;
+  for (PageDataSet& set : sets) {
+    const auto cls = set.ClassIndex > 0 ? System.ClassData(set.ClassIndex) : nullptr;
+    if (!cls) continue;
+    set.Hold = HoldOf(*cls, Options.Embargo);
+    auto& course = courseHolds[cls->CourseNum];
+    if (set.Hold &&
+        (!course || (course->Until && (!set.Hold->Until || *set.Hold->Until > *course->Until)))) {
+      course = set.Hold;
+    }
+  }
+  for (PageDataSet& set : sets) {
+    if (set.ClassIndex == 0) set.Hold = courseHolds[set.CourseNum];
   }
   const auto count = static_cast<int32_t>(sets.size());
 
@@ -481,8 +503,9 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   }
   if (Memory != nullptr) {
     const uint64_t settings = SettingsPrint(System, Options);
-    if (settings != Memory->Settings) *Memory = ExportMemory{settings, {}, 0, 0};
+    if (settings != Memory->Settings) *Memory = ExportMemory{settings, {}, 0, 0, {}};
     Memory->Made = 0;
+    Memory->NextRelease.reset();
   }
   const auto keyOf = [&](const PageDataSet& set) {
     if (set.ClassIndex == 0) return "course:" + std::to_string(set.CourseNum);
@@ -490,8 +513,11 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
     return "class:" + (cls ? cls->ClassName() : std::string());
   };
   const auto printOf = [&](const PageDataSet& set) {
-    if (set.ClassIndex > 0) return classPrints[static_cast<size_t>(set.ClassIndex)];
-    uint64_t print = 0;
+    const uint64_t hold = !set.Hold ? 0 : set.Hold->Until ? uint64_t(*set.Hold->Until) + 2 : 1;
+    if (set.ClassIndex > 0) {
+      return CombinedPrint(classPrints[static_cast<size_t>(set.ClassIndex)], hold);
+    }
+    uint64_t print = hold;
     for (int32_t i = 1; i <= System.ClassCount(); ++i) {
       const auto cls = System.ClassData(i);
       if (cls && cls->CourseNum == set.CourseNum) {
@@ -583,6 +609,14 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   for (PendingClass& last : pending) finish(last);
   ExtraPages extra;
   extra.Courses = std::move(coursePages);
+  for (const PageDataSet& set : sets) {
+    if (!set.Hold || set.ClassIndex == 0) continue;
+    extra.Held[set.ClassIndex] = set.Hold->Until ? HoldClockText(*set.Hold->Until) : std::string();
+    if (Memory != nullptr && set.Hold->Until &&
+        (!Memory->NextRelease || *set.Hold->Until < *Memory->NextRelease)) {
+      Memory->NextRelease = set.Hold->Until;
+    }
+  }
   WriteRelayPages(System, folder, Options, pages, pageOwners, extra, Observer, fail, classPrints,
                   Memory, kept);
   // The front door last, when it is known which classes have a page; with no page there is
@@ -593,6 +627,9 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   uint64_t indexPrint =
       CombinedPrint(0, TextHash(Options.Live.UpdatedAt + '\n' + Options.Live.FailedAt + '\n' +
                                 Options.Live.FailedReason));
+  for (const auto& [index, until] : extra.Held) {
+    indexPrint = CombinedPrint(indexPrint, TextHash(std::to_string(index) + ' ' + until));
+  }
   if (Memory != nullptr) {
     for (const auto& [key, page] : Memory->Pages) {
       indexPrint = CombinedPrint(CombinedPrint(indexPrint, TextHash(key)), page.Print);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/exporthtml/Embargo.h"
 #include "tools/exporthtml/EventIndex.h"
 
 namespace vesk {
@@ -34,6 +35,8 @@ struct ExportOptions {
   bool CoursePages = true;
   // While a race runs (arena mode) the pages refresh themselves and say when their data changed.
   IndexLive Live;
+  // Split analysis held back while runners of a class are still to start (Embargo.h).
+  ExportEmbargo Embargo;
 
   static constexpr int64_t kDefaultMaxOutputBytes = int64_t{2} << 30;  // 2 GiB
 };
@@ -117,6 +120,9 @@ struct ExportMemory {
   std::map<std::string, Page> Pages;  // by "class:<name>", "course:<number>", "relay:<name>"
   uint64_t Index = 0;
   int32_t Made = 0;  // the pages the last export made, the front door among them
+  // The earliest time of day (seconds) at which a class held back by the embargo is shown; none
+  // when no class waits for a time.
+  std::optional<int32_t> NextRelease;
 };
 
 std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::string& Folder,

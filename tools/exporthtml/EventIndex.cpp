@@ -212,6 +212,22 @@ std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, 
     page += "</table>\n";
   }
 
+  if (!Extra.Held.empty()) {
+    page += "<h2>";
+    AppendEscaped(page, t["index-held"]);
+    page += "</h2>\n<ul class=\"held\">\n";
+    for (const auto& [index, until] : Extra.Held) {
+      const auto cls = System.ClassData(index);
+      if (!cls) continue;
+      page += "<li>";
+      AppendClassLink(page, *cls, Pages, index);
+      page += ": ";
+      AppendEscaped(page, until.empty() ? t["embargo-unknown"] : t["embargo-from"] + until);
+      page += "</li>\n";
+    }
+    page += "</ul>\n";
+  }
+
   std::map<int32_t, std::vector<int32_t>> courses;  // course number -> its classes
   for (int32_t i = 1; i <= System.ClassCount(); ++i) {
     const auto cls = System.ClassData(i);

@@ -57,6 +57,9 @@ std::string CoursePageName(int32_t CourseNum);
 struct ExtraPages {
   std::map<int32_t, std::string> Courses;
   std::map<std::string, std::string> Relays;
+  // The classes whose split analysis is held back, by position: the time it comes ("19:45"),
+  // empty while their start times are unknown.
+  std::map<int32_t, std::string> Held;
 };
 
 // An export that follows a file while a race runs: its pages reload themselves every

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -79,14 +80,18 @@ bool FileWatcher::Touched(int timeoutMs) {
   }
 }
 
-FileWatcher::Event FileWatcher::Wait(std::chrono::milliseconds Settle) {
+FileWatcher::Event FileWatcher::Wait(std::chrono::milliseconds Settle,
+                                     std::optional<std::chrono::milliseconds> Timeout) {
   const auto size = [&] {
     struct stat info {};
     const std::string path = folder_ + "/" + name_;
     return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1LL;
   };
   while (!ended_) {
-    if (!Touched(-1)) continue;
+    if (!Touched(Timeout ? static_cast<int>(std::max<int64_t>(Timeout->count(), 0)) : -1)) {
+      if (!ended_ && Timeout) return Event::TimeUp;
+      continue;
+    }
     // Stands still: no further write within Settle, and the same size at both ends of it.
     for (;;) {
       const long long before = size();

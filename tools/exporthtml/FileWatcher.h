@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "text/Fault.h"
@@ -23,10 +24,12 @@ class FileWatcher {
   FileWatcher(const FileWatcher&) = delete;
   FileWatcher& operator=(const FileWatcher&) = delete;
 
-  enum class Event { Changed, Ended };
+  enum class Event { Changed, Ended, TimeUp };
   // Blocks until the file was written and closed or renamed into place and then saw no change
-  // for Settle (its size the same at both ends), or until a signal ends the watch.
-  Event Wait(std::chrono::milliseconds Settle = std::chrono::milliseconds(50));
+  // for Settle (its size the same at both ends), until a signal ends the watch, or, when a
+  // Timeout is given, until that has passed without a change.
+  Event Wait(std::chrono::milliseconds Settle = std::chrono::milliseconds(50),
+             std::optional<std::chrono::milliseconds> Timeout = std::nullopt);
 
  private:
   FileWatcher() = default;

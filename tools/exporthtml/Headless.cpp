@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "foundation/TextHelpers.h"
+#include "import/IofStartList.h"
 #include "tools/common/CommandLine.h"
 #include "tools/common/CourseDataOption.h"
 #include "tools/common/LoadWarnings.h"
@@ -71,7 +72,8 @@ class ProgressLines : public ExportObserver {
 std::string UsageText() {
   return std::string("Usage: ") + kProgram +
          " [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]\n"
-         "       [--courses FILE] [--serve [ADDRESS:]PORT] [--watch [--refresh N]] FILE [OUTDIR]\n"
+         "       [--courses FILE] [--serve [ADDRESS:]PORT] [--watch [--refresh N]]\n"
+         "       [--embargo [--startlist FILE]] FILE [OUTDIR]\n"
          "Writes one page per class of FILE into OUTDIR. FILE is a lap data file (.tvx), an IOF\n"
          "XML 3.0 or 2.0.3 result list, a result export of OE/OS (CSV) or a SportIdent HTML\n"
          "split list. What had to be repaired in a result file is listed on the error stream.\n"
@@ -100,6 +102,11 @@ std::string UsageText() {
          "                     is rewritten, remake the pages whose data changed, until Ctrl-C\n"
          "  --refresh N        with --watch, pages reload themselves every N seconds (default\n"
          "                     30)\n"
+         "  --embargo          hold a class's split analysis back (its results stay) until its\n"
+         "                     last runner has started, by the start times of FILE; a class\n"
+         "                     without start times stays held\n"
+         "  --startlist FILE   with --embargo, take the last starts from an IOF XML 3.0\n"
+         "                     StartList\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
@@ -166,6 +173,14 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
         Error = "--max-output needs a size such as 500M or 2G, not \"" + size + "\"";
         return false;
       }
+    } else if (a == "--embargo") {
+      Options.Embargo = true;
+    } else if (is("--startlist")) {
+      if (!value("--startlist", "a file", Options.StartList)) return false;
+      if (Options.StartList.empty()) {
+        Error = "--startlist needs a file";
+        return false;
+      }
     } else if (a == "--watch") {
       Options.Watch = true;
     } else if (is("--refresh")) {
@@ -199,6 +214,10 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, HeadlessOptions
   }
   if (refreshGiven && !Options.Watch) {
     Error = "--refresh goes with --watch";
+    return false;
+  }
+  if (!Options.StartList.empty() && !Options.Embargo) {
+    Error = "--startlist goes with --embargo";
     return false;
   }
   Options.LapFile = positional[0];
@@ -246,6 +265,15 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
     if (!courses) return kExitFailure;
   }
 
+  ExportEmbargo embargo;
+  embargo.On = Options.Embargo;
+  if (!Options.StartList.empty()) {
+    try {
+      embargo.LastStarts = LastStartsOfStartList(Options.StartList);
+    } catch (const FaultError& e) {
+      return Failure(Err, kProgram, e.what());
+    }
+  }
   const auto loadInto = [&](clsVeskSystem& system) {
     system.MetaData()->CreateApplication = kProgram;
     system.FileControl()->SetImportRace(Options.Race);
@@ -279,6 +307,7 @@ int RunHeadless(const HeadlessOptions& Options, const std::string& ProgramFolder
       if (!match.LegMetres.empty()) exportOptions.LegLengths[course] = std::move(match.LegMetres);
     }
   }
+  exportOptions.Embargo = embargo;
   exportOptions.Language = Options.Language;
   exportOptions.StyleSheetPath = styleSheet;
   exportOptions.WriteXml = Options.WriteXml;

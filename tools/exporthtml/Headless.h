@@ -1,7 +1,7 @@
 // The export program without its window:
 //   VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race N] [--max-output SIZE]
-//                  [--courses FILE] [--serve [ADDRESS:]PORT] [--watch [--refresh N]] FILE
-//                  [OUTDIR]
+//                  [--courses FILE] [--serve [ADDRESS:]PORT] [--watch [--refresh N]]
+//                  [--embargo [--startlist FILE]] FILE [OUTDIR]
 // exports every class of LAPFILE as the Export button does, with progress on the error stream;
 // with --serve it then serves OUTDIR over HTTP until it is ended.
 #pragma once
@@ -26,6 +26,8 @@ struct HeadlessOptions {
   std::string ServeAddress;     // --serve's address (loopback unless one is given)
   bool Watch = false;           // --watch: follow FILE and remake the pages that change
   int32_t RefreshSeconds = 30;  // --refresh: how often a page of --watch reloads itself
+  bool Embargo = false;         // --embargo: hold split analysis back until a class has started
+  std::string StartList;        // --startlist: an IOF XML 3.0 StartList giving the last starts
   bool ShowHelp = false;
   bool ShowVersion = false;
 };

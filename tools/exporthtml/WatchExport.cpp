@@ -1,5 +1,7 @@
 #include "tools/exporthtml/WatchExport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include "tools/common/CommandLine.h"
@@ -63,11 +65,21 @@ int WatchAndExport(std::shared_ptr<clsVeskSystem> First, const EventLoader& Load
   }
   Err << "watching " << File << " (Ctrl-C ends)\n" << std::flush;
 
-  while (watcher->Wait() == FileWatcher::Event::Changed) {
+  for (;;) {
+    // A class held back until a time is shown when its time comes, file changed or not.
+    std::optional<std::chrono::milliseconds> release;
+    if (memory.NextRelease) {
+      const int32_t wait = *memory.NextRelease - EmbargoClock(Options.Embargo);
+      release = std::chrono::milliseconds(std::max(wait, 0) * 1000 + 200);
+    }
+    const FileWatcher::Event event = watcher->Wait(std::chrono::milliseconds(50), release);
+    if (event == FileWatcher::Event::Ended) break;
     const std::string now = ClockTimeNow();
     std::string reason;
-    auto next = Load(reason);
-    if (next) {
+    auto next = event == FileWatcher::Event::Changed ? Load(reason) : nullptr;
+    if (event == FileWatcher::Event::TimeUp) {
+      // The same data, with the embargo's time come.
+    } else if (next) {
       system = std::move(next);
       Options.Live.UpdatedAt = now;
       Options.Live.FailedAt.clear();

@@ -1,11 +1,20 @@
 // The pages beside the class pages: a relay's teams and a course that several classes run.
 #include <gtest/gtest.h>
+#include <vesk/VeskLapFileLoadModeCosnt.h>
+#include <vesk/VeskLapFileTypeConst.h>
+#include <vesk/clsVeskFileManager.h>
+#include <vesk/clsVeskSystem.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "import/IofStartList.h"
+#include "text/Fault.h"
+#include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/ExportFixture.h"
 #include "tools/exporthtml/Headless.h"
 #include "tools/exporthtml/RelayTeams.h"
@@ -155,6 +164,106 @@ TEST(EventViews, ACourseSharedByClassesGetsAPageRankingAllItsRunners) {
             std::string::npos);
   // A class's own page says nothing of classes.
   EXPECT_EQ(ReadText(temp.Path("out/h21.xml")).find("class-name=\"H21\"><lap"), std::string::npos);
+}
+
+// The Spring Cup with start times in H21 (the last at 10:10:00) and none in D21.
+std::string SpringCupWithStarts() {
+  std::string event = testing::kSpringCup;
+  for (const auto& [name, start] :
+       {std::pair{"Anna Alm", "10:00:00"}, {"Bert Berg", "10:05:00"}, {"Carl Carr", "10:10:00"}}) {
+    const std::string runner = std::string("name=\"") + name + "\"";
+    event.replace(event.find(runner), runner.size(), runner + " start=\"" + start + "\"");
+  }
+  return event;
+}
+
+// The embargo holds a class's split analysis back until the minute after its last start, by the
+// clock the test sets: before it the page and the document have the results alone and say when
+// the analysis comes, the front door lists the class and why; after it the page is whole. A class
+// without start times stays held; a start list's last starts win over the file's.
+TEST(Embargo, HoldsTheSplitAnalysisUntilTheLastRunnerHasStarted) {
+  TempFolder temp;
+  auto system = clsVeskSystem::Create();
+  ASSERT_TRUE(system->FileControl()->LoadLapFile("cup.tvx", VESK_FILETYPE_AUTODETECT,
+                                                 VESK_LOADMODE_NORMAL, SpringCupWithStarts()));
+  ExportOptions options;
+  options.StyleSheetPath = VESK_ANALYSIS_XSL;
+  options.WriteXml = true;
+  options.Embargo.On = true;
+  struct Case {
+    const char* text;
+    int32_t clock;
+    bool h21Held;
+    std::map<std::string, std::optional<int32_t>> startList;
+    const char* h21Says;
+  };
+  const Case cases[] = {
+      {"before the last start", 10 * 3600 + 9 * 60 + 30, true, {}, "Split analysis from 10:10"},
+      {"at the minute after it", 10 * 3600 + 10 * 60, false, {}, nullptr},
+      {"a start list's later start",
+       10 * 3600 + 30 * 60,
+       true,
+       {{"H21", 11 * 3600}, {"D21", 9 * 3600}},
+       "Split analysis from 11:00"},
+  };
+  for (const Case& c : cases) {
+    options.Embargo.ClockNow = c.clock;
+    options.Embargo.LastStarts = c.startList;
+    const std::string out = temp.Path(c.text);
+    ASSERT_TRUE(ExportAllClasses(*system, out, options).empty()) << c.text;
+    const std::string h21 = ReadText(out + "/h21.htm"), document = ReadText(out + "/h21.xml");
+    const std::string index = ReadText(out + "/index.htm");
+    EXPECT_EQ(h21.find("id=\"splits\"") == std::string::npos, c.h21Held) << c.text;
+    EXPECT_EQ(document.find("<lap ") == std::string::npos, c.h21Held) << c.text;
+    EXPECT_EQ(index.find("<a href=\"./h21.htm\">H21</a>: Split analysis") != std::string::npos,
+              c.h21Held)
+        << c.text;
+    if (c.h21Says) {
+      EXPECT_NE(h21.find(c.h21Says), std::string::npos) << c.text;
+    }
+    // The results stay, and nothing of the legs: no lap time of Anna's.
+    EXPECT_NE(h21.find("Anna Alm"), std::string::npos) << c.text;
+    if (c.h21Held) {
+      EXPECT_EQ(h21.find("5:00 (1)"), std::string::npos) << c.text;
+    }
+    // D21 has no start times: held unless the start list gives its last start.
+    const bool d21Held = c.startList.empty();
+    EXPECT_EQ(ReadText(out + "/d21.xml").find("<lap ") == std::string::npos, d21Held) << c.text;
+    if (d21Held) {
+      EXPECT_NE(ReadText(out + "/d21.htm").find("Split analysis once the start times are known"),
+                std::string::npos)
+          << c.text;
+    }
+    // The course's page is held with its classes.
+    EXPECT_EQ(ReadText(out + "/course-1.xml").find("<lap ") == std::string::npos,
+              c.h21Held || d21Held)
+        << c.text;
+  }
+}
+
+// A start list gives each class its last start; a runner without a start time leaves it unknown.
+TEST(Embargo, ReadsTheLastStartsOfAStartList) {
+  TempFolder temp;
+  const std::string file = temp.Write("start.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<StartList xmlns="http://www.orienteering.org/datastandard/3.0" iofVersion="3.0">
+  <Event><Name>Spring Cup</Name></Event>
+  <ClassStart>
+    <Class><Name>H21</Name></Class>
+    <PersonStart><Person><Name><Family>Alm</Family><Given>Anna</Given></Name></Person><Start><StartTime>2024-05-01T10:00:00+02:00</StartTime></Start></PersonStart>
+    <PersonStart><Person><Name><Family>Berg</Family><Given>Bert</Given></Name></Person><Start><StartTime>2024-05-01T11:00:30+02:00</StartTime></Start></PersonStart>
+  </ClassStart>
+  <ClassStart>
+    <Class><Name>D21</Name></Class>
+    <PersonStart><Person><Name><Family>Ek</Family><Given>Eva</Given></Name></Person><Start><StartTime>2024-05-01T09:00:00+02:00</StartTime></Start></PersonStart>
+    <PersonStart><Person><Name><Family>Fors</Family><Given>Fia</Given></Name></Person><Start/></PersonStart>
+  </ClassStart>
+</StartList>
+)");
+  const auto last = LastStartsOfStartList(file);
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_EQ(last.at("H21"), 11 * 3600 + 30);
+  EXPECT_EQ(last.at("D21"), std::nullopt);
+  EXPECT_THROW(LastStartsOfStartList(temp.Write("no.xml", "<ResultList/>")), FaultError);
 }
 
 }  // namespace

@@ -1088,6 +1088,45 @@ TEST(FolderRoutines, DesktopIsTheOnlySpecialFolder) {
   }
 }
 
+// The arena's options: --watch with how often pages reload, --embargo with a start list.
+TEST(Headless, ParsesTheArenaOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool ok;
+    bool watch;
+    int32_t refresh;
+    bool embargo;
+    std::string startList;
+  };
+  const Case cases[] = {
+      {{"--watch", "e.xml", "out"}, true, true, 30, false, ""},
+      {{"--watch", "--refresh", "5", "e.xml"}, true, true, 5, false, ""},
+      {{"--watch", "--refresh=60", "e.xml"}, true, true, 60, false, ""},
+      {{"--embargo", "e.xml"}, true, false, 30, true, ""},
+      {{"--embargo", "--startlist", "s.xml", "e.xml"}, true, false, 30, true, "s.xml"},
+      {{"--refresh", "5", "e.xml"}, false, false, 0, false, ""},
+      {{"--watch", "--refresh", "0", "e.xml"}, false, false, 0, false, ""},
+      {{"--watch", "--refresh", "5s", "e.xml"}, false, false, 0, false, ""},
+      {{"--startlist", "s.xml", "e.xml"}, false, false, 0, false, ""},
+      {{"--embargo", "--startlist", "", "e.xml"}, false, false, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (const auto& a : c.arguments) text += a + " ";
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_EQ(ParseCommandLine(c.arguments, options, error), c.ok) << text << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty()) << text;
+      continue;
+    }
+    EXPECT_EQ(options.Watch, c.watch) << text;
+    EXPECT_EQ(options.RefreshSeconds, c.refresh) << text;
+    EXPECT_EQ(options.Embargo, c.embargo) << text;
+    EXPECT_EQ(options.StartList, c.startList) << text;
+  }
+}
+
 TEST(Headless, ParsesItsCommandLine) {
   struct Case {
     std::vector<std::string> arguments;
@@ -1478,10 +1517,12 @@ TEST(Headless, FindsTheStyleSheetBesideTheProgramElseInTheInstalledDataFolder) {
 TEST(Headless, HelpAndVersion) {
   const ProgramRun help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Usage: VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race "
-                          "N] [--max-output SIZE]\n"
-                          "       [--courses FILE] [--serve [ADDRESS:]PORT] FILE [OUTDIR]\n"),
-            std::string::npos);
+  EXPECT_NE(
+      help.out.find("Usage: VeskExportHtml [--stylesheet FILE] [--xml] [--lang LANG] [--race "
+                    "N] [--max-output SIZE]\n"
+                    "       [--courses FILE] [--serve [ADDRESS:]PORT] [--watch [--refresh N]]\n"
+                    "       [--embargo [--startlist FILE]] FILE [OUTDIR]\n"),
+      std::string::npos);
   const ProgramRun version = RunProgram({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("VeskExportHtml ", 0), 0u);
