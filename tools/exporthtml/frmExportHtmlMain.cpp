@@ -7,9 +7,13 @@
 #include <vesk/clsVeskMetaData.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <exception>
 #include <utility>
 
@@ -19,6 +23,7 @@
 #include "tools/exporthtml/CclsDiskTree.h"
 #include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/FolderRoutines.h"
+#include "tools/exporthtml/WatchExport.h"
 
 namespace vesk {
 namespace {
@@ -143,7 +148,12 @@ frmExportHtmlMain::frmExportHtmlMain(FileDialog& OpenDialog, ExportPrompts& Prom
   cmdOpenFolder->setGeometry(Twips(6720, 840, 1395, 435));
   cmdOpenFolder->hide();
 
+  chkKeepUpdating = new QCheckBox(QStringLiteral("Keep updating"), this);
+  chkKeepUpdating->setObjectName(QStringLiteral("chkKeepUpdating"));
+  chkKeepUpdating->setGeometry(Twips(240, 1260, 3000, 300));
+
   connect(cmdOpen, &QPushButton::clicked, this, &frmExportHtmlMain::cmdOpen_Click);
+  connect(chkKeepUpdating, &QCheckBox::toggled, this, &frmExportHtmlMain::chkKeepUpdating_Toggled);
   connect(cmdSelect, &QPushButton::clicked, this, &frmExportHtmlMain::cmdSelect_Click);
   connect(cmdExport, &QPushButton::clicked, this, &frmExportHtmlMain::cmdExport_Click);
   connect(cmdOpenFolder, &QPushButton::clicked, this, &frmExportHtmlMain::cmdOpenFolder_Click);
@@ -191,7 +201,9 @@ void frmExportHtmlMain::cmdOpen_Click() {
                              ": what had to be repaired or left out is listed in the details.",
                          list, LoadResString(111));
   }
+  StopFollowing();
   system_ = system;
+  fileName_ = fileName;
   lblExportSummary->hide();
   cmdOpenFolder->hide();
   const auto event = system_->EventData();
@@ -221,7 +233,14 @@ void frmExportHtmlMain::cmdExport_Click() {
     ExportOptions options;
     options.StyleSheetPath = styleSheetPath_;
     ExportProgress progress(prompts_, lblProgress);
-    ExportAllClasses(*system_, folder, options, &progress);
+    if (chkKeepUpdating->isChecked()) {
+      // Pages that follow the file reload themselves and remember what they were made from.
+      options.Live.RefreshSeconds = 30;
+      options.Live.UpdatedAt = ClockTimeNow();
+      memory_ = std::make_unique<ExportMemory>();
+      liveOptions_ = options;
+    }
+    ExportAllClasses(*system_, folder, options, &progress, memory_.get());
     pages = progress.pages;
   }
   lblProgress->clear();
@@ -234,6 +253,64 @@ void frmExportHtmlMain::cmdExport_Click() {
   lblExportSummary->show();
   cmdOpenFolder->setVisible(pages > 0);
   cmdOpen->setFocus();
+  if (chkKeepUpdating->isChecked() && pages > 0) Follow();
+}
+
+void frmExportHtmlMain::chkKeepUpdating_Toggled(bool On) {
+  if (!On) StopFollowing();
+}
+
+void frmExportHtmlMain::Follow() {
+  watcher_ = std::make_unique<QFileSystemWatcher>();
+  const QString file = FromUtf8(fileName_);
+  watcher_->addPath(file);
+  // A new file renamed over the old one ends the watch of the old: the folder says it came.
+  watcher_->addPath(QFileInfo(file).absolutePath());
+  settle_ = std::make_unique<QTimer>();
+  settle_->setSingleShot(true);
+  settle_->setInterval(200);
+  connect(settle_.get(), &QTimer::timeout, this, &frmExportHtmlMain::UpdateFromFile);
+  const auto changed = [this] { settle_->start(); };
+  connect(watcher_.get(), &QFileSystemWatcher::fileChanged, this, changed);
+  connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this, changed);
+}
+
+void frmExportHtmlMain::StopFollowing() {
+  watcher_.reset();
+  settle_.reset();
+  memory_.reset();
+}
+
+void frmExportHtmlMain::UpdateFromFile() {
+  if (!memory_ || !system_) return;
+  const QString file = FromUtf8(fileName_);
+  if (!watcher_->files().contains(file)) watcher_->addPath(file);
+  auto next = clsVeskSystem::Create();
+  next->SetMainFormObject(std::shared_ptr<void>(std::shared_ptr<void>(), this));
+  next->MetaData()->CreateApplication = kProductName;
+  bool loaded = false;
+  try {
+    loaded =
+        next->FileControl()->LoadLapFile(fileName_, VESK_FILETYPE_AUTODETECT, VESK_LOADMODE_NORMAL);
+  } catch (const std::exception&) {
+    loaded = false;
+  }
+  const std::string now = ClockTimeNow();
+  if (loaded) {
+    system_ = next;
+    liveOptions_.Live.UpdatedAt = now;
+    liveOptions_.Live.FailedAt.clear();
+    liveOptions_.Live.FailedReason.clear();
+  } else {
+    // The last good pages stay; the front door says what befell the file.
+    liveOptions_.Live.FailedAt = now;
+    liveOptions_.Live.FailedReason = next->ErrorComment();
+  }
+  ExportAllClasses(*system_, exportedFolder_, liveOptions_, nullptr, memory_.get());
+  lblExportSummary->setText(FromUtf8(now + ": " + std::to_string(memory_->Made) +
+                                     (memory_->Made == 1 ? " page" : " pages") + " updated in " +
+                                     exportedFolder_ +
+                                     (loaded ? std::string() : "; the file could not be read")));
 }
 
 void frmExportHtmlMain::cmdOpenFolder_Click() {

@@ -10,11 +10,15 @@
 #include <string>
 
 #include "tools/common/Dialogs.h"
+#include "tools/exporthtml/ClassExport.h"
 #include "tools/exporthtml/ExportPrompts.h"
 
+class QCheckBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace vesk {
 
@@ -43,12 +47,17 @@ class frmExportHtmlMain : public QWidget {
   QLabel* lblProgress;
   QLabel* lblExportSummary;
   QPushButton* cmdOpenFolder;
+  // Keep updating: after an export, follow the file while the race runs and remake the pages whose
+  // data changed whenever it is rewritten (as VeskExportHtml --watch does), until unticked or
+  // another file is opened. The summary line says when the pages were last updated.
+  QCheckBox* chkKeepUpdating;
 
  public slots:
   void cmdOpen_Click();
   void cmdSelect_Click();
   void cmdExport_Click();
   void cmdOpenFolder_Click();
+  void chkKeepUpdating_Toggled(bool On);
 
  private:
   FileDialog& dlgOpen_;
@@ -56,6 +65,17 @@ class frmExportHtmlMain : public QWidget {
   std::string styleSheetPath_;
   std::shared_ptr<clsVeskSystem> system_;
   std::string exportedFolder_;  // the folder of the last export, which cmdOpenFolder shows
+  std::string fileName_;        // the file opened last
+
+  // Following the file: a change waits for the file to stand still, then the event is read again
+  // and exported with the memory of the last export.
+  void Follow();
+  void StopFollowing();
+  void UpdateFromFile();
+  std::unique_ptr<QFileSystemWatcher> watcher_;
+  std::unique_ptr<QTimer> settle_;
+  std::unique_ptr<ExportMemory> memory_;
+  ExportOptions liveOptions_;
 };
 
 }  // namespace vesk

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 #include <vesk/clsVeskEventData.h>
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/TextHelpers.h"
@@ -248,6 +252,46 @@ TEST(ExportWindowStyleSheet, AMissingStyleSheetWritesNothingAndStillEndsWithDone
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, "Done !");
   EXPECT_FALSE(IsFile(temp.Path("out/h21.htm")));
+}
+
+// Keep updating: after the export the window follows the file, and a rewritten file remakes the
+// pages whose data changed (H21's here, not D21's); unticked, it lets the file be.
+TEST_F(ExportWindow, KeepUpdatingRemakesThePagesOfWhatChanged) {
+  dialogs_.files = {lapFile_};
+  form_.cmdOpen->click();
+  form_.txtExportFolder->setText(QString::fromStdString(temp_.Path("live")));
+  form_.chkKeepUpdating->setChecked(true);
+  form_.cmdExport->click();
+  const std::string h21 = temp_.Path("live/h21.htm"), d21 = temp_.Path("live/d21.htm");
+  ASSERT_TRUE(IsFile(h21));
+  EXPECT_NE(testing::ReadText(h21).find("data-refresh=\"30\""), std::string::npos);
+  const auto d21Written = std::filesystem::last_write_time(d21);
+  const auto waitForUpdate = [&] {
+    const std::string before = Text(form_.lblExportSummary);
+    for (int i = 0; i < 100 && Text(form_.lblExportSummary) == before; ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return Text(form_.lblExportSummary) != before;
+  };
+
+  std::string event = testing::kSpringCup;
+  event.replace(event.find("result=\"0:22:30\""), 16, "result=\"0:22:31\"");
+  temp_.Write("cup.tvx", event);
+  ASSERT_TRUE(waitForUpdate()) << Text(form_.lblExportSummary);
+  EXPECT_NE(Text(form_.lblExportSummary).find("pages updated in"), std::string::npos);
+  EXPECT_NE(testing::ReadText(h21).find("22:31"), std::string::npos);
+  EXPECT_EQ(std::filesystem::last_write_time(d21), d21Written);
+
+  // A file that does not read keeps the pages and says so.
+  temp_.Write("cup.tvx", "<tolvaro");
+  ASSERT_TRUE(waitForUpdate());
+  EXPECT_NE(Text(form_.lblExportSummary).find("could not be read"), std::string::npos);
+  EXPECT_NE(testing::ReadText(h21).find("22:31"), std::string::npos);
+
+  form_.chkKeepUpdating->setChecked(false);
+  temp_.Write("cup.tvx", testing::kSpringCup);
+  EXPECT_FALSE(waitForUpdate());
 }
 
 }  // namespace
