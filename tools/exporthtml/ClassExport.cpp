@@ -391,8 +391,9 @@ void WriteRelayPages(const clsVeskSystem& System, const std::string& Folder,
       continue;
     }
     Fault error;
-    if (!WriteFileAtomically(path, RelayPageText(System, data, PageLanguageOf(Options)), error,
-                             kOwnFileInFolder)) {
+    if (!WriteFileAtomically(path,
+                             RelayPageText(System, data, PageLanguageOf(Options), Options.Live),
+                             error, kOwnFileInFolder)) {
       fail(ExportFailure{ExportFailure::Kind::Write, 0, relay, FormatFault(error)});
       continue;
     }

@@ -39,7 +39,7 @@ std::string RelayPageName(std::string_view RelayName) {
 }
 
 std::string RelayPageText(const clsVeskSystem& System, const RelayPageData& Relay,
-                          std::string_view Language) {
+                          std::string_view Language, const IndexLive& Live) {
   const PageTexts t(Language);
   const auto event = System.EventData();
   const std::vector<RelayTeam> teams = RelayTeamsOf(Relay.Legs);
@@ -57,7 +57,12 @@ std::string RelayPageText(const clsVeskSystem& System, const RelayPageData& Rela
     page += " · ";
     AppendEscaped(page, event->EventName);
   }
-  page += "</title>\n<style>";
+  page += "</title>\n";
+  if (Live.RefreshSeconds > 0) {
+    page += "<noscript><meta http-equiv=\"refresh\" content=\"" +
+            std::to_string(Live.RefreshSeconds) + "\"></noscript>\n";
+  }
+  page += "<style>";
   page += kRelayStyle;
   page += "</style>\n</head>\n<body>\n<header>\n<p class=\"event\">";
   if (event) {
@@ -72,7 +77,13 @@ std::string RelayPageText(const clsVeskSystem& System, const RelayPageData& Rela
   }
   page += "</p>\n<h1>";
   AppendEscaped(page, Relay.RelayName);
-  page += "</h1>\n<nav><ul><li><a href=\"";
+  page += "</h1>\n";
+  if (Live.RefreshSeconds > 0 && !Live.UpdatedAt.empty()) {
+    page += "<p class=\"live\" role=\"status\">";
+    AppendEscaped(page, t["live-updated"] + Live.UpdatedAt);
+    page += "</p>\n";
+  }
+  page += "<nav><ul><li><a href=\"";
   page += PageLink(kIndexPageName);
   page += "\">";
   AppendEscaped(page, t["event-index"]);
@@ -188,6 +199,11 @@ std::string RelayPageText(const clsVeskSystem& System, const RelayPageData& Rela
   AppendEscaped(page, t["start"]);
   page += "\"></div>\n<script>";
   page += kRelayScript;
+  // While the race runs the page reloads itself; the address, and with it the chosen teams, stays.
+  if (Live.RefreshSeconds > 0) {
+    page += "setTimeout(function(){location.reload();}," +
+            std::to_string(int64_t{Live.RefreshSeconds} * 1000) + ");";
+  }
   page += "</script>\n</body>\n</html>\n";
   return page;
 }

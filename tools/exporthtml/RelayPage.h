@@ -22,9 +22,10 @@ struct RelayPageData {
   std::vector<std::string> ComparisonNotes;  // how forked legs were compared, one per such leg
 };
 
-// The page's text in Language (one of kPageLanguages).
+// The page's text in Language (one of kPageLanguages). While a race runs (Live.RefreshSeconds
+// above 0) the page reloads itself and says when its data was read, as the class pages do.
 std::string RelayPageText(const clsVeskSystem& System, const RelayPageData& Relay,
-                          std::string_view Language);
+                          std::string_view Language, const IndexLive& Live = {});
 
 // The file name (without extension) of the page of the relay named RelayName.
 std::string RelayPageName(std::string_view RelayName);
