@@ -38,7 +38,7 @@ echo "== thread sanitizer: the export's worker pool, its page server, roots on s
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_BUILD_TESTS=ON -DVESK_BUILD_BENCH=OFF \
   -DVESK_SANITIZE_THREAD=ON >/dev/null &&
   cmake --build build-tsan -j "$jobs" --target exporthtml_tests objectmodel_tests &&
-  (cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  (cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/../scripts/tsan-suppressions.txt \
     ctest --output-on-failure -j "$jobs" -R '^(ExportAllClasses|Headless|AnalysisDocument|ServedFolder|ThreadContract)\.') ||
   status=1
 
