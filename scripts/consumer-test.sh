@@ -77,7 +77,9 @@ LANG=en_US.UTF-8 "$prefix/bin/VeskExportHtml" "$sample" "$work/pages" >"$work/pa
   fail "the installed VeskExportHtml failed: $(cat "$work/export.log")"
 pages=$(wc -l <"$work/pages.txt")
 classes=$(printf '%s\n' "$expected" | sed -n 's/^classes: //p')
-# A page per class and the event's index.
-[ "$pages" -eq "$((classes + 1))" ] || fail "the installed VeskExportHtml wrote $pages pages for $classes classes"
+# A page per class, one per course that several classes run, and the event's index.
+courses=$(grep -c '/course-[0-9]*\.htm$' "$work/pages.txt" || true)
+[ "$pages" -eq "$((classes + courses + 1))" ] && [ "$courses" -gt 0 ] ||
+  fail "the installed VeskExportHtml wrote $pages pages for $classes classes and $courses shared courses"
 echo "consumer-test: installed VeskExportHtml wrote $pages pages with $(find "$prefix" -name Analysis.xsl -printf '%P')"
 echo "consumer-test: passed"
