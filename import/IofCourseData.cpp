@@ -11,13 +11,6 @@
 namespace vesk {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return std::string_view();
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
 // The bounds of a number the file gives, and what it is called when it is none.
 struct NumberKind {
   const char* what;

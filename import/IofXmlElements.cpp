@@ -9,7 +9,6 @@
 #include "time/VariantConversions.h"
 
 namespace vesk {
-namespace {
 
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -17,6 +16,8 @@ std::string_view Trimmed(std::string_view text) {
   const auto last = text.find_last_not_of(" \t\r\n");
   return text.substr(first, last - first + 1);
 }
+
+namespace {
 
 std::optional<int32_t> Digits(std::string_view text) {
   int32_t value = 0;

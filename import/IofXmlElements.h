@@ -72,6 +72,8 @@ int32_t LeadingWholeNumber(std::string_view text);
 // "M" or "F" from a sex attribute; empty for anything else.
 std::string SexOf(std::string_view text);
 
+// Text without the blanks, tabs and line breaks XML puts around an element's value.
+std::string_view Trimmed(std::string_view text);
 // The time of day of an ISO 8601 date and time ("2011-07-30T10:00:00+01:00"), a time alone
 // ("10:00:00.5Z"), in whole seconds; the time zone is ignored. nullopt when text is none.
 std::optional<int32_t> ClockSecondsOf(std::string_view text);

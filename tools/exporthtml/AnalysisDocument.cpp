@@ -98,9 +98,10 @@ void SetPaceAttribute(XmlBuilder& doc, xmlNode* lap, int64_t seconds, int64_t me
                    std::to_string(static_cast<int64_t>(std::floor(pace + 0.5))));
 }
 
-// legMetres: the metres of every leg, or none.
-void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer, const clsVeskAnalyzedRunnerData& r,
-               const std::vector<int32_t>& legMetres, const RunnerCompany& company) {
+// A runner's element with who the runner is, the rank and the result: the first of its fixed
+// attributes, which every document has, held back or not.
+xmlNode* AddRunnerIdentity(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
+                           const clsVeskAnalyzedRunnerData& r) {
   xmlNode* runner = doc.AppendElement(doc.Root(), "runner");
   const auto& other = r.OtherData();
   doc.SetAttribute(runner, "runner-name", r.RunnerName());
@@ -111,6 +112,15 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer, const clsVeskAn
   doc.SetAttribute(runner, "rank", analyzer.DataSetIsMix ? r.RankInDataSet() : r.Rank());
   const std::string result = r.Result();
   doc.SetAttribute(runner, "result", result);
+  return runner;
+}
+
+// legMetres: the metres of every leg, or none.
+void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer, const clsVeskAnalyzedRunnerData& r,
+               const std::vector<int32_t>& legMetres, const RunnerCompany& company) {
+  xmlNode* runner = AddRunnerIdentity(doc, analyzer, r);
+  const auto& other = r.OtherData();
+  const std::string result = r.Result();
   doc.SetAttribute(runner, "cruise-speed",
                    TextOf([&] { return r.CruiseSpeedToString(kNumberFormat, kNoData, kSkip); }));
   doc.SetAttribute(runner, "miss-rate",
@@ -199,16 +209,9 @@ void AddRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer, const clsVeskAn
 // A runner of a class whose split analysis is held back: who, and the result, nothing of the legs.
 void AddHeldRunner(XmlBuilder& doc, const clsVeskAnalyzer& analyzer,
                    const clsVeskAnalyzedRunnerData& r) {
-  xmlNode* runner = doc.AppendElement(doc.Root(), "runner");
+  xmlNode* runner = AddRunnerIdentity(doc, analyzer, r);
   const auto& other = r.OtherData();
-  doc.SetAttribute(runner, "runner-name", r.RunnerName());
-  doc.SetAttribute(runner, "club-name", r.ClubName());
-  doc.SetAttribute(runner, "sex", other ? other->Sex : std::string());
-  doc.SetAttribute(runner, "age", other ? other->Age : std::string());
-  doc.SetAttribute(runner, "seed", other && !analyzer.DataSetIsMix ? other->Seed : std::string());
-  doc.SetAttribute(runner, "rank", analyzer.DataSetIsMix ? r.RankInDataSet() : r.Rank());
   const std::string result = r.Result();
-  doc.SetAttribute(runner, "result", result);
   for (const char* empty : {"cruise-speed", "miss-rate", "total-miss-time", "result-without-miss",
                             "relative-rate-average"}) {
     doc.SetAttribute(runner, empty, std::string());

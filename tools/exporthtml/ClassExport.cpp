@@ -497,8 +497,9 @@ std::vector<ExportFailure> ExportAllClasses(clsVeskSystem& System, const std::st
   const auto count = static_cast<int32_t>(sets.size());
 
   // The prints of the classes' data, and what the memory of the last export says of them.
+  // Only an export that remembers needs them: a plain export makes every page anyway.
   std::vector<uint64_t> classPrints(static_cast<size_t>(System.ClassCount()) + 1, 0);
-  for (int32_t i = 1; i <= System.ClassCount(); ++i) {
+  for (int32_t i = 1; i <= System.ClassCount() && Memory != nullptr; ++i) {
     if (const auto cls = System.ClassData(i))
       classPrints[static_cast<size_t>(i)] = ClassPrint(*cls);
   }

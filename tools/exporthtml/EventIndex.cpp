@@ -142,10 +142,7 @@ std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, 
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   AppendEscaped(page, name.empty() ? t["classes"] : name);
   page += "</title>\n";
-  if (Live.RefreshSeconds > 0) {
-    page += "<noscript><meta http-equiv=\"refresh\" content=\"" +
-            std::to_string(Live.RefreshSeconds) + "\"></noscript>\n";
-  }
+  page += ReloadWithoutScript(Live.RefreshSeconds);
   page += "<style>";
   page += kStyle;
   page += "</style>\n</head>\n<body>\n<header>\n<h1>";
@@ -300,11 +297,7 @@ std::string EventIndexText(const clsVeskSystem& System, const std::map<int32_t, 
   }
   page += "</main>\n<script>";
   page += kScript;
-  // While the race runs the page reloads itself; the address, and with it the view, stays.
-  if (Live.RefreshSeconds > 0) {
-    page += "setTimeout(function(){location.reload();}," +
-            std::to_string(int64_t{Live.RefreshSeconds} * 1000) + ");";
-  }
+  page += ReloadScript(Live.RefreshSeconds);
   page += "</script>\n</body>\n</html>\n";
   return page;
 }

@@ -42,4 +42,16 @@ std::string PageLink(std::string_view fileName) {
   return link;
 }
 
+std::string ReloadScript(int32_t Seconds) {
+  if (Seconds <= 0) return std::string();
+  return "setTimeout(function(){location.reload();}," + std::to_string(int64_t{Seconds} * 1000) +
+         ");";
+}
+
+std::string ReloadWithoutScript(int32_t Seconds) {
+  if (Seconds <= 0) return std::string();
+  return "<noscript><meta http-equiv=\"refresh\" content=\"" + std::to_string(Seconds) +
+         "\"></noscript>\n";
+}
+
 }  // namespace vesk

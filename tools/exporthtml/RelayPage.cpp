@@ -58,10 +58,7 @@ std::string RelayPageText(const clsVeskSystem& System, const RelayPageData& Rela
     AppendEscaped(page, event->EventName);
   }
   page += "</title>\n";
-  if (Live.RefreshSeconds > 0) {
-    page += "<noscript><meta http-equiv=\"refresh\" content=\"" +
-            std::to_string(Live.RefreshSeconds) + "\"></noscript>\n";
-  }
+  page += ReloadWithoutScript(Live.RefreshSeconds);
   page += "<style>";
   page += kRelayStyle;
   page += "</style>\n</head>\n<body>\n<header>\n<p class=\"event\">";
@@ -199,11 +196,7 @@ std::string RelayPageText(const clsVeskSystem& System, const RelayPageData& Rela
   AppendEscaped(page, t["start"]);
   page += "\"></div>\n<script>";
   page += kRelayScript;
-  // While the race runs the page reloads itself; the address, and with it the chosen teams, stays.
-  if (Live.RefreshSeconds > 0) {
-    page += "setTimeout(function(){location.reload();}," +
-            std::to_string(int64_t{Live.RefreshSeconds} * 1000) + ");";
-  }
+  page += ReloadScript(Live.RefreshSeconds);
   page += "</script>\n</body>\n</html>\n";
   return page;
 }
